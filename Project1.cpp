@@ -1,5 +1,17 @@
+// Тимпа: the program entry. The board is made first, so its pack is open
+// before the result window reads its own background from it.
 #include <QApplication>
+
+#include "board/Unit1.h"
+#include "board/game.h"
+#include "result/Unit2.h"
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  return 0;
+  QApplication::setApplicationName(QStringLiteral("Тимпа"));
+  board::TForm1 form1;
+  result::TForm2 form2(form1);
+  board::showResult = [] { result::ShowModal(); };
+  form1.show();
+  return QApplication::exec();
 }

@@ -13,14 +13,18 @@ class Audio {
  public:
   virtual ~Audio() = default;
   // `name` is the resource name ("rotate", "strik", "kare"), for the record.
+  // A WAVE the device cannot play stays silent.
   virtual void playEffect(const std::string& name, const QByteArray& wave) = 0;
-  // Throws media::Error with the library's text when the file cannot be opened.
+  // Throws media::Error with the library's text when the file cannot be
+  // opened. The file is judged even with no sound device (a silent device
+  // stands in), so a broken fon.wav is told about on any machine.
   virtual void openMusic(const std::string& path) = 0;
   // Plays the opened music, again and again from the start.
   virtual void playMusic() = 0;
 };
 
 // The audio every caller uses; SDL2_mixer unless a test installed another.
+// The device opens on first use, once per process.
 Audio& audio();
 // Installs `a` (not owned) for tests; nullptr goes back to the device.
 void setAudio(Audio* a);

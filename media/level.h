@@ -1,6 +1,7 @@
 #pragma once
 // The level flag file lbf.me: one word, "false" for the first level and
 // anything else for the second.
+#include <cstddef>
 #include <string>
 
 namespace media {
@@ -10,13 +11,23 @@ inline constexpr const char* kLevelFile = "lbf.me";
 // Longest text read keeps; anything longer still reads as "any other text",
 // so a huge or endless file neither hangs nor eats memory.
 inline constexpr std::size_t kLevelReadBound = 64;
+// Most bytes looked at; only a flood of skipped lone CRs gets that far.
+inline constexpr std::size_t kLevelByteBound = 64 * 1024;
 
-// One text read up to LF, CR LF, Ctrl-Z or end of file; a lone CR is skipped.
+// One text read up to LF, CR LF, Ctrl-Z or end of file; a lone CR is skipped
+// and NUL is an ordinary character. A text longer than kLevelReadBound comes
+// back as its first kLevelReadBound + 1 characters: longer than any word the
+// game writes, so it never passes for "false" or "true". At most
+// kLevelByteBound bytes are read, so /dev/zero or a huge file return at
+// once; a text still undecided there (a flood of lone CRs) gives what was
+// kept plus a CR, again never a word.
 // Throws media::Error when the file cannot be found or read.
 std::string readLevel();
 
 // Replaces the whole file with exactly `text` ("true" or "false"), no line
-// break. Throws media::Error when it cannot be written.
+// break, in place: a link stays a link and the file keeps its identity. A
+// missing file is created as lbf.me. Throws media::Error when it cannot be
+// written.
 void writeLevel(const std::string& text);
 
 // The parsing rule alone, for the tests and the fuzzer.

@@ -6,19 +6,31 @@
 #include <QImage>
 #include <QSize>
 #include <memory>
+#include <string>
 
 namespace media {
+
+// Larger pictures are refused before decoding: a small file can claim a
+// size that would take gigabytes.
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr long long kMaxPicturePixels = 32LL * 1024 * 1024;
+bool pictureSizeAllowed(QSize size);
 
 class Picture {
  public:
   Picture() = default;
   // Reads the JPEG header; throws media::Error when it cannot.
   explicit Picture(QByteArray jpeg);
+  // The same, with the resource's name ("R001") for the error texts.
+  Picture(QByteArray jpeg, std::string name);
 
   bool isNull() const { return !data_; }
+  // The same for every copy of one picture.
+  const void* id() const { return data_.get(); }
   QSize size() const;
-  // The decoded pixels (decoded once, shared by all copies);
-  // throws media::Error when the data is corrupt.
+  // The decoded pixels (RGB32, decoded once, shared by all copies); throws
+  // media::Error when the data is corrupt, and again on the next call: a
+  // half-decoded picture is never kept.
   const QImage& image() const;
 
  private:
@@ -26,10 +38,15 @@ class Picture {
   std::shared_ptr<Data> data_;
 };
 
-// Decodes a whole JPEG with libjpeg. Throws media::Error on any error or
-// warning (a truncated or corrupt stream is an error, not a grey picture).
+// Decodes a whole JPEG with libjpeg into RGB32. Throws media::Error on any
+// error or warning (a truncated or corrupt stream is an error, not a grey
+// picture), and for CMYK pictures and sizes beyond the limits above.
 QImage decodeJpeg(const QByteArray& jpeg);
-// Reads only the header; throws media::Error when it cannot.
+// Reads only the header, with the same checks; throws media::Error when it
+// cannot.
 QSize jpegSize(const QByteArray& jpeg);
+// The same two with the resource's name ("R001") for the error texts.
+QImage decodeJpeg(const QByteArray& jpeg, const std::string& name);
+QSize jpegSize(const QByteArray& jpeg, const std::string& name);
 
 }  // namespace media

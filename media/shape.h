@@ -1,7 +1,9 @@
 #pragma once
 // A window's outline from its background picture: every pixel of the key
-// colour (the pixel at (5, h - 5), exact RGB) is cut out of the picture's
-// rectangle. An empty picture gives an empty region.
+// colour (the pixel at (5, h - 5), exact RGB, alpha ignored) is cut out of
+// the picture's rectangle. An empty picture gives an empty region; one too
+// small to have that pixel (narrower than 6 or lower than 5) has no key
+// colour and keeps its whole rectangle.
 #include <QImage>
 #include <QRegion>
 

@@ -3,7 +3,7 @@
 # only those that are missing, so a second run costs nothing.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-qpa-plugins libqt6test6
   libsdl2-mixer-dev libzip-dev libjpeg-dev
   libgtest-dev libbenchmark-dev

@@ -1,0 +1,198 @@
+#include "board/Unit1.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+
+#include "board/clock.h"
+#include "board/deck.h"
+#include "board/game.h"
+#include "board/preview.h"
+#include "board/sounds.h"
+#include "board/turning.h"
+#include "media/files.h"
+#include "media/level.h"
+#include "media/pack.h"
+#include "media/shape.h"
+#include "ui/guard.h"
+#include "ui/window.h"
+
+namespace board {
+namespace {
+
+constexpr int kWidth = 809, kHeight = 597;
+
+const char* const kAbout =
+    "Игра для тренировки зрительной памяти\r"
+    "Версия 1.1\r"
+    "Автор команда разработчиков Тимпа (связь: трекер задач проекта)\r"
+    "\r"
+    "В разработке использованы графические материалы, опубликованные на сайтах:\r"
+    "fonts.google.com/noto\r"
+    "github.com/googlefonts/noto-emoji";
+
+// Half the difference between the whole desktop and the window, from the
+// primary screen's corner; on one monitor that centres it.
+QPoint startPosition() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect desktop = screen->virtualGeometry();
+  const QPoint origin = screen->geometry().topLeft();
+  return origin + QPoint(std::max(0, (desktop.width() - kWidth) / 2),
+                         std::max(0, (desktop.height() - kHeight) / 2));
+}
+
+}  // namespace
+
+bool filesPresent() {
+  return media::exists("blq.dll") && media::exists("blx.dll") && media::exists(media::kLevelFile);
+}
+
+void resetState() {
+  state = {};
+  turn = {};
+  played = {};
+  deck = {};
+}
+
+TForm1::TForm1() : Timer1([] { Timer1Timer(); }) {
+  Form1 = this;
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setWindowTitle(ui::appTitle());
+  setFixedSize(kWidth, kHeight);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  move(startPosition());
+  ui::setAlpha(*this, alpha);
+
+  const QColor teal(0, 128, 128), cream(255, 251, 240);
+  Label2 = new ui::Label(this, {8, 560}, {"MS Sans Serif", 16, false, true}, teal,
+                         QStringLiteral("Время:"));
+  Label3 = new ui::Label(this, {721, 573}, {"MS Sans Serif", 11, true}, palette().color(QPalette::Light),
+                         QStringLiteral("Тимпа 1.1"));
+  Label1 = new ui::Label(this, {128, 560}, {"MS Sans Serif", 16, true}, cream);
+  Label3->onClick = [this] { Label3Click(); };
+
+  ui::guard([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::FormCreate() {
+  if (!media::exists("blq.dll")) return ui::message(QStringLiteral("Библиотека blq.dll не найдена"));
+  if (!media::exists("blx.dll")) return ui::message(QStringLiteral("Библиотека blx.dll не найдена"));
+  if (!media::exists(media::kLevelFile)) return ui::message(QStringLiteral("Файл lbf.me не найден"));
+  state.level = media::readLevel();
+  const char* name = state.level == "false" ? "blq.dll" : "blx.dll";
+  state.pack = media::openPack(name);
+  if (!state.pack) {
+    // A damaged pack ends the run like a missing one, with its own message.
+    state.packBroken = true;
+    return ui::message(QStringLiteral("Библиотека %1 повреждена").arg(QLatin1String(name)));
+  }
+  Image37 = media::loadBitmap(*state.pack, "backfon1");
+  ui::applyShape(*this, media::shaperegion(Image37));
+  update();
+}
+
+void TForm1::FormActivate() {
+  state.escdone = 0;
+  if (!filesPresent() || state.packBroken) {
+    close();
+    return;
+  }
+  // Qt widgets are always double-buffered, so the turns never flicker.
+  ui::fade(*this, alpha, +5);
+  turn.firstid = "1";
+  turn.secondid = "0";
+  turn.openstate = 0;
+  turn.moves = 0;
+  ui::Delay(100);
+  Dllload(pack());
+  state.rotatesound = media::readWAVE(pack(), "rotate");
+  karty(Image, pack());
+  turn.firsttile = 1;
+  turn.secondtile = 36;
+  deal();
+  mixer();
+  ui::Delay(1000);
+  openyng1();
+  ui::Delay(3000);
+  closyng1();
+  ENpic(Image);
+  Timer1.setEnabled(true);
+  if (media::exists("fon.wav")) fon();
+  state.ready = true;
+}
+
+void TForm1::FormKeyPress(int key) {
+  if (key != 27 || !state.ready || state.escdone != 0) return;
+  state.escdone = 1;
+  media::writeLevel("false");
+  close();
+}
+
+void TForm1::FormClose() { ui::fade(*this, alpha, -5); }
+
+void TForm1::Label3Click() { ui::message(QString::fromUtf8(kAbout)); }
+
+// The start sequence begins once, as soon as the board is first shown:
+// some window systems never activate a new window.
+void TForm1::showEvent(QShowEvent*) {
+  if (started_) return;
+  started_ = true;
+  QMetaObject::invokeMethod(
+      this, [this] { ui::guard([this] { FormActivate(); }); }, Qt::QueuedConnection);
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  const QRect exposed = event->rect();
+  painter.fillRect(exposed, palette().color(QPalette::Button));
+  if (!Image37.isNull()) painter.drawImage(QPoint(0, 0), Image37);
+  for (int n = 1; n <= kTiles; ++n) {
+    if (!Image.shows(n, exposed) || brokenPictures_.count(Image[n].picture.id())) continue;
+    try {
+      Image.draw(painter, n);
+    } catch (const std::exception& e) {
+      // Reported once, after the paint: a box inside a paint would paint again.
+      brokenPictures_.insert(Image[n].picture.id());
+      const QString text = QString::fromUtf8(e.what());
+      QMetaObject::invokeMethod(this, [text] { ui::errorBox(text); }, Qt::QueuedConnection);
+    }
+  }
+}
+
+// Every press counts: any button, both presses of a double click.
+void TForm1::mousePressEvent(QMouseEvent* event) {
+  const int n = Image.tileAt(event->position().toPoint());
+  event->accept();
+  if (n) ui::guard([n] { ImageMouseDown(n); });
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key() == Qt::Key_Escape ? 27
+                  : event->text().isEmpty()      ? 0
+                                                 : event->text().at(0).unicode();
+  ui::guard([this, key] { FormKeyPress(key); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (closing_) {
+    event->ignore();  // a second request while the closing fade runs
+    return;
+  }
+  closing_ = true;
+  ui::guard([this] { FormClose(); });
+  event->accept();
+}
+
+}  // namespace board

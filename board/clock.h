@@ -1,0 +1,17 @@
+#pragma once
+// The play clock: whole seconds of play, shown in the clock line, with the
+// 60-minute limit that ends the game.
+namespace board {
+
+struct PlayTime {
+  int elapsed = 0;  // whole seconds of play
+  int secs = 0;     // elapsed mod 60
+  int minutes = 0;  // elapsed div 60
+};
+
+inline PlayTime played;
+
+// One tick of Timer1.
+void Timer1Timer();
+
+}  // namespace board

@@ -1,0 +1,44 @@
+#include "board/deck.h"
+
+#include <random>
+
+namespace board {
+namespace {
+
+std::mt19937_64& generator() {
+  static std::mt19937_64 g{std::random_device{}()};
+  return g;
+}
+
+}  // namespace
+
+std::string identifier(int k) { return "00" + std::to_string(k); }
+
+std::string faceResource(int n) { return "R00" + std::to_string(n); }
+
+void Dllload(const media::Pack& pack) {
+  for (int n = 1; n <= kPairs; ++n)
+    deck.faces[n] = media::Picture(media::readRCDATA(pack, faceResource(n)), faceResource(n));
+  deck.backpic = media::Picture(media::readRCDATA(pack, "rub"), "rub");
+}
+
+void deal() {
+  for (int k = 1; k <= kPairs; ++k) deck.cards[k] = deck.cards[37 - k] = identifier(k);
+}
+
+// Seeded once, never per exchange: a clock that stood still between
+// exchanges would otherwise repeat one exchange 36 times.
+void mixer() {
+  std::uniform_int_distribution<int> slot(1, 36);
+  for (int i = 0; i < 36; ++i) {
+    const int b = slot(generator());
+    const int c = slot(generator());
+    std::swap(deck.cards[b], deck.cards[c]);
+  }
+}
+
+void seedMixer(std::uint64_t seed) { generator().seed(seed); }
+
+const media::Picture& face(const std::string& id) { return deck.faces.at(static_cast<std::size_t>(std::stoi(id))); }
+
+}  // namespace board

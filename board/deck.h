@@ -1,0 +1,40 @@
+#pragma once
+// Which picture lies under each tile: one identifier per slot ("001" …
+// "0018", "00" + the pair number), dealt in mirror pattern and shuffled by
+// 36 random exchanges; the 18 faces and the back, read from the pack once.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "media/pack.h"
+#include "media/picture.h"
+
+namespace board {
+
+inline constexpr int kPairs = 18;
+
+struct Deck {
+  std::array<std::string, 37> cards;     // slots 1 … 36; [0] unused
+  std::array<media::Picture, 19> faces;  // faces 1 … 18; [0] unused
+  media::Picture backpic;
+};
+
+inline Deck deck;
+
+// "00" followed by k in decimal: "001" … "0018".
+std::string identifier(int k);
+// "R00" followed by n in decimal: R001 … R009, R0010 … R0018.
+std::string faceResource(int n);
+
+// Loads the faces and the back; a missing resource or a broken JPEG header throws.
+void Dllload(const media::Pack& pack);
+// Slots k and 37 - k hold pair k.
+void deal();
+// 36 exchanges of two slots drawn uniformly and independently.
+void mixer();
+// Fixes the shuffle's generator, for tests; otherwise it is seeded once per run.
+void seedMixer(std::uint64_t seed);
+// The face of a dealt identifier, by its numeric value.
+const media::Picture& face(const std::string& id);
+
+}  // namespace board

@@ -1,0 +1,30 @@
+#pragma once
+// What the board keeps for the whole run: the level read at start, the
+// pack it chose, and whether Esc may end the game.
+#include <QByteArray>
+#include <functional>
+#include <string>
+
+#include "media/pack.h"
+
+namespace board {
+
+struct BoardState {
+  std::string level;
+  media::PackHandle pack;
+  bool packBroken = false;  // the level's pack is there but unreadable
+  bool ready = false;       // the start sequence has finished; Esc works only then
+  int escdone = 0;          // Esc has already been handled
+  QByteArray rotatesound;   // the turning sound, read once for the whole run
+};
+
+inline BoardState state;
+
+// Shows the result window modally and returns when it closes. Set by the
+// program entry, since the result window itself reads the board's counters.
+inline std::function<void()> showResult = [] {};
+
+// The pack opened for this run; throws when there is none.
+const media::Pack& pack();
+
+}  // namespace board

@@ -1,0 +1,100 @@
+#include "board/tiles.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include "media/pack.h"
+#include "ui/clock.h"
+
+namespace board {
+
+QRect Tile::drawnRect() const {
+  return width >= 0 ? QRect(left, top, width, height) : QRect(left + width, top, -width, height);
+}
+
+bool Tile::takesPress(QPoint p) const {
+  return enabled && width > 0 && height > 0 && p.x() >= left && p.x() < left + width &&
+         p.y() >= top && p.y() < top + height;
+}
+
+QRect layoutRect(int n) {
+  const int row = (n - 1) / 9, column = (n - 1) % 9;
+  return {16 + 88 * column, 16 + 136 * row, kTileWidth, kTileHeight};
+}
+
+Tiles::Tiles(QWidget* surface) : surface_(surface) {
+  for (int n = 1; n <= kTiles; ++n) {
+    const QRect r = layoutRect(n);
+    Tile& t = tiles_[n - 1];
+    t.left = r.left();
+    t.top = r.top();
+  }
+}
+
+void Tiles::move(int n, int dLeft, int dTop, int dWidth, int dHeight) {
+  Tile& t = tiles_[n - 1];
+  const QRect before = t.drawnRect();
+  t.left += dLeft;
+  t.top += dTop;
+  t.width += dWidth;
+  t.height += dHeight;
+  repaint(before.united(t.drawnRect()));
+}
+
+void Tiles::setPicture(int n, const media::Picture& picture) {
+  Tile& t = tiles_[n - 1];
+  t.picture = picture;
+  repaint(t.drawnRect());
+}
+
+void Tiles::setEnabled(int n, bool on) { tiles_[n - 1].enabled = on; }
+
+int Tiles::tileAt(QPoint p) const {
+  for (int n = kTiles; n >= 1; --n)
+    if (tiles_[n - 1].takesPress(p)) return n;
+  return 0;
+}
+
+void Tiles::repaint(const QRect& area) const {
+  if (surface_ && !area.isEmpty()) surface_->update(area);
+}
+
+// Nearest-neighbour stretch: rows and columns are dropped or repeated.
+bool Tiles::shows(int n, const QRect& exposed) const {
+  const Tile& t = tiles_[n - 1];
+  return t.width != 0 && t.height > 0 && !t.picture.isNull() && t.drawnRect().intersects(exposed);
+}
+
+void Tiles::draw(QPainter& painter, int n) const {
+  const Tile& tile = tiles_[n - 1];
+  const QImage& image = tile.picture.image();
+  const QRect r = tile.drawnRect();
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  if (tile.width < 0) {
+    painter.translate(r.right() + 1, r.top());
+    painter.scale(-1, 1);
+    painter.drawImage(QRect(0, 0, r.width(), r.height()), image);
+  } else {
+    painter.drawImage(r, image);
+  }
+  painter.restore();
+}
+
+}  // namespace board
+
+namespace board {
+
+void karty(Tiles& tiles, const media::Pack& pack) {
+  const media::Picture back(media::readRCDATA(pack, "rub"));
+  for (int n = 1; n <= kTiles; ++n) {
+    tiles.setPicture(n, back);
+    ui::Delay(10);
+  }
+}
+
+void ENpic(Tiles& tiles) {
+  for (int n = 1; n <= kTiles; ++n) tiles.setEnabled(n, true);
+}
+
+}  // namespace board

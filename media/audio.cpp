@@ -1,0 +1,15 @@
+#include "media/audio.h"
+
+#include "media/audio_device.h"
+
+namespace media {
+
+namespace {
+Audio* installed = nullptr;
+}  // namespace
+
+Audio& audio() { return installed ? *installed : deviceAudio(); }
+
+void setAudio(Audio* a) { installed = a; }
+
+}  // namespace media

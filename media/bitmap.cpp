@@ -1,0 +1,65 @@
+// Backgrounds: BMP resources decoded by Qt, after checks of our own, since
+// Qt's reader gives a half-black picture for a file cut short.
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+
+#include "media/pack_archive.h"
+#include "media/picture.h"
+
+namespace media {
+
+namespace {
+
+template <typename T>
+T at(const QByteArray& b, qsizetype offset) {
+  return qFromLittleEndian<T>(b.constData() + offset);
+}
+
+// Whether an uncompressed BMP holds all the rows its header promises. RLE
+// pictures have no fixed size and are left to Qt.
+bool holdsAllRows(const QByteArray& b) {
+  constexpr qsizetype kFileHeader = 14;
+  if (b.size() < kFileHeader + 16 || !b.startsWith("BM")) return false;
+  const auto pixels = at<quint32>(b, 10);
+  const auto infoSize = at<quint32>(b, kFileHeader);
+  long long width, height, bits, compression = 0;
+  if (infoSize == 12) {  // the old OS/2 header
+    width = at<quint16>(b, kFileHeader + 4);
+    height = at<quint16>(b, kFileHeader + 6);
+    bits = at<quint16>(b, kFileHeader + 10);
+  } else {
+    if (b.size() < kFileHeader + 20) return false;
+    width = at<qint32>(b, kFileHeader + 4);
+    height = at<qint32>(b, kFileHeader + 8);
+    bits = at<quint16>(b, kFileHeader + 14);
+    compression = at<quint32>(b, kFileHeader + 16);
+  }
+  constexpr long long kRgb = 0, kBitFields = 3;
+  if (compression != kRgb && compression != kBitFields) return true;
+  if (width <= 0 || height == 0 || bits <= 0 || bits > 32) return false;
+  // Sizes past the limits are refused once Qt has read them; no overflow here.
+  if (width > kMaxPictureSide || height > kMaxPictureSide || -height > kMaxPictureSide) return true;
+  const long long row = (width * bits + 31) / 32 * 4;
+  return pixels + row * (height < 0 ? -height : height) <= b.size();
+}
+
+}  // namespace
+
+QImage loadBitmap(const Pack& pack, const std::string& name) {
+  std::optional<QByteArray> bytes = pack.entry("BITMAP", name);
+  if (!bytes) return {};
+  if (!holdsAllRows(*bytes)) throw pack.damaged(name);
+  QBuffer buffer(&*bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "BMP");
+  // A few bytes of header can claim any size; ask before decoding.
+  const QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty()) throw pack.damaged(name);
+  if (!pictureSizeAllowed(size)) throw pack.tooLarge(name);
+  QImage image;
+  if (!reader.read(&image)) throw pack.damaged(name);
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace media

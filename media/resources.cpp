@@ -1,0 +1,33 @@
+// The raw and the sound resources of a pack; pictures have bitmap.cpp and
+// picture.cpp.
+#include "media/pack_archive.h"
+
+namespace media {
+
+namespace {
+
+// Just enough to refuse something that is not a RIFF WAVE at all; the sound
+// library judges the rest when it plays.
+bool isRiffWave(const QByteArray& bytes) {
+  return bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE";
+}
+
+}  // namespace
+
+QByteArray readRCDATA(const Pack& pack, const std::string& name) {
+  if (auto bytes = pack.entry("RCDATA", name)) return std::move(*bytes);
+  throw pack.missing(name);
+}
+
+std::optional<QByteArray> findWAVE(const Pack& pack, const std::string& name) {
+  std::optional<QByteArray> bytes = pack.entry("WAVE", name);
+  if (bytes && !isRiffWave(*bytes)) throw pack.damaged(name);
+  return bytes;
+}
+
+QByteArray readWAVE(const Pack& pack, const std::string& name) {
+  if (auto bytes = findWAVE(pack, name)) return std::move(*bytes);
+  throw pack.missing(name);
+}
+
+}  // namespace media

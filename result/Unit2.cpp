@@ -1,0 +1,124 @@
+#include "result/Unit2.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "board/Unit1.h"
+#include "board/clock.h"
+#include "board/game.h"
+#include "board/sounds.h"
+#include "board/turning.h"
+#include "media/level.h"
+#include "media/shape.h"
+#include "result/evaluation.h"
+#include "ui/guard.h"
+#include "ui/window.h"
+
+namespace result {
+namespace {
+
+constexpr int kWidth = 396, kHeight = 216;
+const QColor kLink(255, 255, 0), kHover(255, 0, 0);
+
+}  // namespace
+
+TForm2::TForm2(QWidget& board) : board_(board) {
+  Form2 = this;
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setWindowTitle(QStringLiteral("Результат"));
+  setFixedSize(kWidth, kHeight);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  ui::setAlpha(*this, alpha);
+
+  const QColor white(255, 255, 255), teal(0, 128, 128), navy(0, 0, 128);
+  Label6 = new ui::Label(this, {144, 16}, {"Tahoma", 19, true, true}, navy,
+                         QStringLiteral("Результат"));
+  Label6->fixSize({105, 23});
+  Label2 = new ui::Label(this, {24, 56}, {"Tahoma", 13, true}, white, QStringLiteral("Label2"));
+  Label1 = new ui::Label(this, {24, 80}, {"Tahoma", 13, true}, white, QStringLiteral("Label1"));
+  Label3 = new ui::Label(this, {24, 104}, {"Tahoma", 13, true}, teal);
+  Label3->fixSize({353, 49}, true);
+  Label3->setCaption(QStringLiteral("Label2"));
+  Label4 = new ui::Label(this, {112, 181}, {"MS Sans Serif", 13, true, true}, kLink,
+                         QStringLiteral("Выход"));
+  Label5 = new ui::Label(this, {195, 181}, {"MS Sans Serif", 13, true, true}, kLink,
+                         QStringLiteral("Сыграть еще"));
+  for (ui::Label* link : {Label4, Label5}) {
+    link->setCursor(Qt::PointingHandCursor);
+    link->onMouseEnter = [link] { link->setColour(kHover); };
+    link->onMouseLeave = [link] { link->setColour(kLink); };
+  }
+  Label4->onClick = [this] { Label4Click(); };
+  Label5->onClick = [this] { Label5Click(); };
+
+  ui::guard([this] { FormCreate(); });
+}
+
+TForm2::~TForm2() {
+  if (Form2 == this) Form2 = nullptr;
+}
+
+void TForm2::FormCreate() {
+  if (!board::state.pack) return;
+  Image1 = media::loadBitmap(*board::state.pack, "backfon2");
+  if (!Image1.isNull()) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Image1.pixelColor(2, Image1.height() - 2));
+    setPalette(p);
+  }
+  // Pure black is the window's colour key: it is see-through like the outline.
+  ui::applyShape(*this, media::shaperegion(Image1));
+}
+
+void TForm2::FormActivate() {
+  verdict = {};
+  result(board::turn.moves, board::played.elapsed, verdict);
+  Label1->setCaption(QStringLiteral("Затрачено времени: %1 : %2")
+                         .arg(board::played.minutes)
+                         .arg(board::played.secs));
+  Label2->setCaption(QStringLiteral("Сделано ходов : %1").arg(board::turn.moves));
+  Label3->setCaption(QStringLiteral("Результат: ") + verdict.rating + verdict.joiner +
+                     verdict.speednote + QChar('\r') +
+                     QStringLiteral("Начислено очков: %1").arg(verdict.points));
+  board::zvukkare();
+  ui::fade(*this, alpha, +5);
+  if (board::state.level == "false" && verdict.points > 60)
+    Label5->setCaption(QStringLiteral("Продолжить"));
+}
+
+void TForm2::Label4Click() {
+  ui::fade(*this, alpha, -5);
+  media::writeLevel("false");
+  close();
+  board_.close();
+}
+
+// Each game is one process: playing again starts a fresh copy and ends this one.
+void TForm2::Label5Click() {
+  media::writeLevel(board::state.level != "true" && verdict.points >= 60 ? "true" : "false");
+  ui::restartSelf();
+  ui::terminate();
+  hide();
+}
+
+void TForm2::showEvent(QShowEvent*) {
+  if (!placed_) {
+    placed_ = true;
+    const QPoint centre = board_.geometry().center() - QPoint(kWidth / 2, kHeight / 2);
+    move(std::max(0, centre.x()), std::max(0, centre.y()));
+  }
+  // Filled in and faded in each time it is shown, from inside the modal loop.
+  QMetaObject::invokeMethod(
+      this, [this] { ui::guard([this] { FormActivate(); }); }, Qt::QueuedConnection);
+}
+
+void TForm2::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(event->rect(), palette().color(QPalette::Window));
+  if (!Image1.isNull()) painter.drawImage(QPoint(0, 0), Image1);
+}
+
+void ShowModal() { ui::showModal(*Form2); }
+
+}  // namespace result

@@ -1,0 +1,47 @@
+#pragma once
+// The result window: borderless, shaped by its background, where pure black
+// is see-through too. Shown modally at the end of a game, it reports the
+// time, the turns, the verdict and the points, and offers two links that
+// decide the next run's level.
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+
+#include "ui/label.h"
+
+namespace result {
+
+class TForm2 : public QWidget {
+ public:
+  explicit TForm2(QWidget& board);
+  ~TForm2() override;
+
+  QImage Image1;
+  ui::Label* Label1;  // time line
+  ui::Label* Label2;  // turns line
+  ui::Label* Label3;  // verdict and points
+  ui::Label* Label4;  // "Выход"
+  ui::Label* Label5;  // "Сыграть еще" or "Продолжить"
+  ui::Label* Label6;  // title
+  std::uint8_t alpha = 0;
+
+  void FormCreate();
+  void FormActivate();
+  void Label4Click();
+  void Label5Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QWidget& board_;
+  bool placed_ = false;
+};
+
+inline TForm2* Form2 = nullptr;
+
+// Shows Form2 modally; returns when it closes.
+void ShowModal();
+
+}  // namespace result

@@ -1,0 +1,21 @@
+#pragma once
+// The verdict of a finished game: a word for the number of turns, a remark
+// on the seconds of play, the word that joins them, and the points.
+#include <QString>
+
+namespace result {
+
+struct Evaluation {
+  QString rating = QStringLiteral("Неясно");
+  QString joiner;
+  QString speednote;
+  int points = 0;
+};
+
+inline Evaluation verdict;
+
+// Fills `e` from `moves` and `elapsed`. The gaps at exactly 80 and 130 turns,
+// which keep "Неясно", are kept as they are: players' scores depend on them.
+void result(int moves, int elapsed, Evaluation& e);
+
+}  // namespace result

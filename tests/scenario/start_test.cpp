@@ -1,0 +1,169 @@
+// The board's life from start to end on the virtual clock: the start
+// sequence and its timing, the checks of the outside files, Esc, the about
+// box, and how errors stop the sequence where they arise.
+#include <QFile>
+#include <unistd.h>
+
+#include "board/clock.h"
+#include "board/game.h"
+#include "board/turning.h"
+#include "media/pack.h"
+#include "support/game.h"
+
+using testing_support::GameTest;
+using testing_support::rewritePack;
+
+namespace {
+
+// Fade 510 + 100 + backs 360 + 1000 + opening 36 × 190 + hold 3000 + closing 36 × 90.
+constexpr std::uint32_t kStartSequenceMs = 15050;
+
+class Start : public GameTest {};
+
+TEST_F(Start, SequenceRunsItsStepsInOrderAndLastsExactlyItsWaits) {
+  std::vector<int> alphas;
+  for (std::uint32_t t = 5; t < 520; t += 10) clock.at(t, [&] { alphas.push_back(form1->alpha); });
+  int backsAtSweep = -1;
+  clock.at(1969, [&] {  // the last moment before the opening sweep
+    backsAtSweep = 0;
+    for (int n = 1; n <= board::kTiles; ++n)
+      backsAtSweep += form1->Image[n].picture.id() != nullptr && form1->Image[n].width == 73;
+  });
+  bool enabledDuringPreview = false;
+  clock.at(10000, [&] { enabledDuringPreview = form1->Image[1].enabled || form1->Timer1.enabled(); });
+  startAndPlay();
+
+  EXPECT_EQ(clock.now(), kStartSequenceMs);
+  ASSERT_EQ(alphas.size(), 52u);
+  for (std::size_t i = 0; i < 51; ++i) EXPECT_EQ(alphas[i], 5 * (i + 1)) << "step " << i;
+  EXPECT_EQ(alphas[51], 255);
+  EXPECT_EQ(backsAtSweep, board::kTiles);
+  EXPECT_FALSE(enabledDuringPreview);
+  EXPECT_TRUE(form1->Timer1.enabled());
+  for (int n = 1; n <= board::kTiles; ++n) EXPECT_TRUE(form1->Image[n].enabled) << n;
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Start, EscIsIgnoredBeforeReadyAndClosesOnceAfter) {
+  writeFile("lbf.me", "true");
+  keyAt(5000, Qt::Key_Escape);
+  std::string flagDuringPreview;
+  clock.at(6000, [&] { flagDuringPreview = readFile("lbf.me").toStdString(); });
+  keyAt(kStartSequenceMs + 100, Qt::Key_Escape);
+  keyAt(kStartSequenceMs + 150, Qt::Key_Escape);
+  startAndPlay();
+  clock.runUntil([&] { return boardClosed(); });
+
+  EXPECT_EQ(flagDuringPreview, "true");
+  EXPECT_EQ(readFile("lbf.me"), "false");
+  EXPECT_EQ(form1->alpha, 0) << "one closing fade from 255";
+  EXPECT_EQ(clock.now(), kStartSequenceMs + 100 + 510);
+}
+
+struct MissingFile {
+  std::vector<const char*> remove;
+  const char* message;
+};
+
+void PrintTo(const MissingFile& m, std::ostream* os) { *os << "without " << m.remove.front(); }
+
+class MissingFiles : public GameTest, public ::testing::WithParamInterface<MissingFile> {};
+
+TEST_P(MissingFiles, GiveOneMessageInCheckOrderAndEndTheRun) {
+  for (const char* name : GetParam().remove) QFile::remove(path(name));
+  start();
+  clock.runUntil([&] { return boardClosed(); });
+
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8(GetParam().message));
+  EXPECT_FALSE(boxes[0].error);
+  // The closing fade starts from 0, so its first step wraps.
+  EXPECT_EQ(form1->alpha, 1);
+  EXPECT_TRUE(form1->Image37.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, MissingFiles,
+                         ::testing::Values(MissingFile{{"blq.dll", "blx.dll", "lbf.me"}, "Библиотека blq.dll не найдена"},
+                                           MissingFile{{"blx.dll", "lbf.me"}, "Библиотека blx.dll не найдена"},
+                                           MissingFile{{"lbf.me"}, "Файл lbf.me не найден"}));
+
+TEST_F(Start, BrokenPackIsNamedAndEndsTheRun) {
+  writeFile("blx.dll", QByteArray(4096, 'x'));
+  writeFile("lbf.me", "true");
+  start();
+  clock.runUntil([&] { return boardClosed(); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QStringLiteral("Библиотека blx.dll повреждена"));
+  EXPECT_EQ(readFile("lbf.me"), "true");
+}
+
+TEST_F(Start, TrueSelectsTheSecondLevelPack) {
+  writeFile("lbf.me", "true");
+  start();
+  const auto blx = media::openPackFile(path("blx.dll").toStdString());
+  const auto blq = media::openPackFile(path("blq.dll").toStdString());
+  ASSERT_TRUE(blx && blq);
+  EXPECT_EQ(form1->Image37, media::loadBitmap(*blx, "backfon1"));
+  EXPECT_NE(form1->Image37, media::loadBitmap(*blq, "backfon1"));
+  clock.runUntil([&] { return ready(); });
+}
+
+TEST_F(Start, MissingBackStopsTheSequenceAndLeavesEscOff) {
+  rewritePack(path("blq.dll"), path("blq.dll.new"), {"RCDATA/rub"});
+  QFile::remove(path("blq.dll"));
+  QFile::rename(path("blq.dll.new"), path("blq.dll"));
+  keyAt(30000, Qt::Key_Escape);
+  start();
+  clock.runTo(40000);
+
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].error);
+  EXPECT_TRUE(boxes[0].text.contains("rub")) << boxes[0].text.toStdString();
+  EXPECT_FALSE(ready());
+  EXPECT_FALSE(form1->Timer1.enabled());
+  EXPECT_FALSE(form1->Image[1].enabled);
+  EXPECT_FALSE(boardClosed());
+  EXPECT_EQ(readFile("lbf.me"), "false");
+  form1->close();  // the window system's close request still ends the run
+  EXPECT_TRUE(boardClosed());
+}
+
+TEST_F(Start, FailedFlagWriteOnEscShowsTheErrorAndLeavesEscDone) {
+  QFile::remove(path("lbf.me"));
+  ASSERT_EQ(symlink("/dev/full", path("lbf.me").toLocal8Bit().constData()), 0);
+  keyAt(kStartSequenceMs + 100, Qt::Key_Escape);
+  keyAt(kStartSequenceMs + 2000, Qt::Key_Escape);
+  startAndPlay();
+  clock.runTo(kStartSequenceMs + 5000);
+
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].error);
+  EXPECT_TRUE(boxes[0].text.contains("lbf.me")) << boxes[0].text.toStdString();
+  EXPECT_FALSE(boardClosed());
+  EXPECT_EQ(board::state.escdone, 1);
+}
+
+TEST_F(Start, AboutBoxHoldsAWaitWhileTheClockGoesOn) {
+  answerAfterMs = 3000;
+  const std::uint32_t t = kStartSequenceMs + 1000;
+  start();
+  pressTile(t, 5);
+  clickLink(t + 200, form1->Label3);
+  int widthWhileBoxOpen = 0, elapsedAtOpen = -1, elapsedAtClose = -1;
+  clock.at(t + 300, [&] { elapsedAtOpen = board::played.elapsed; });
+  clock.at(t + 3100, [&] {
+    widthWhileBoxOpen = form1->Image[5].width;
+    elapsedAtClose = board::played.elapsed;
+  });
+  clock.runTo(t + 4000);
+
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_FALSE(boxes[0].error);
+  EXPECT_TRUE(boxes[0].text.startsWith("Игра для тренировки зрительной памяти\nВерсия 1.1\n"));
+  EXPECT_EQ(boxes[0].text.count('\n'), 6);
+  EXPECT_EQ(widthWhileBoxOpen, -71) << "the one-second wait is held by the box";
+  EXPECT_EQ(elapsedAtClose - elapsedAtOpen, 3);
+  EXPECT_EQ(form1->Image[5].width, 73) << "and resumes once it closes";
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// Turning and matching through the real board: presses on the virtual
+// clock, the nesting of the second turn inside the first tile's wait, and
+// what each attempt leaves behind.
+#include <algorithm>
+
+#include "board/deck.h"
+#include "board/game.h"
+#include "board/turning.h"
+#include <QTest>
+
+#include "support/game.h"
+
+using testing_support::GameTest;
+
+namespace {
+
+constexpr std::uint32_t kPlay = 15050;  // the start sequence is over
+
+class Turning : public GameTest {
+ protected:
+  void SetUp() override {
+    startAndPlay();
+    ASSERT_TRUE(ready());
+    board::showResult = [this] { resultShownAt.push_back(clock.now()); };
+    pairs = testing_support::pairsOnBoard();
+    effectsBefore = audio.effects.size();
+  }
+
+  // Sounds started since play began.
+  std::vector<std::string> effects() const {
+    return {audio.effects.begin() + static_cast<long>(effectsBefore), audio.effects.end()};
+  }
+  const board::Tile& tile(int n) const { return form1->Image[n]; }
+  bool faceDown(int n) const {
+    return tile(n).width == 73 && tile(n).left == board::layoutRect(n).left() &&
+           tile(n).top == board::layoutRect(n).top() && tile(n).height == 121 &&
+           tile(n).picture.id() == board::deck.backpic.id();
+  }
+  bool faceUp(int n) const {
+    return tile(n).width == -71 && tile(n).left == board::layoutRect(n).left() + 72 &&
+           tile(n).picture.id() == board::face(board::deck.cards[n]).id();
+  }
+  // Two tiles of different pairs.
+  std::pair<int, int> mismatch() const { return {pairs[1].first, pairs[2].first}; }
+
+  std::vector<std::pair<int, int>> pairs;
+  std::vector<std::uint32_t> resultShownAt;
+  std::size_t effectsBefore = 0;
+};
+
+TEST_F(Turning, APerfectGameTakes36MovesAndLeavesEveryTileFoundAndDisabled) {
+  std::uint32_t t = kPlay + 500;
+  for (int k = 1; k <= 18; ++k, t += 1300) {
+    pressTile(t, pairs[k].first);
+    pressTile(t + 200, pairs[k].second);
+  }
+  clock.runTo(t + 2000);
+
+  EXPECT_EQ(board::turn.moves, 36);
+  EXPECT_EQ(board::turn.pairs, 18);
+  for (int n = 1; n <= 36; ++n) {
+    EXPECT_TRUE(faceUp(n)) << n;
+    EXPECT_FALSE(tile(n).enabled) << n;
+  }
+  EXPECT_FALSE(form1->Timer1.enabled());
+  ASSERT_EQ(resultShownAt.size(), 1u);
+  // The last pair: pressed at t - 1300 + 200, turned up in 90 ms, pulsed in 180 ms.
+  EXPECT_EQ(resultShownAt[0], t - 1300 + 200 + 90 + 180);
+  const auto played = effects();
+  EXPECT_EQ(std::count(played.begin(), played.end(), "strik"), 18);
+}
+
+TEST_F(Turning, ALoneTileWaitsOneSecondAndTurnsBackWithItsSound) {
+  const int a = pairs[3].first;
+  const std::uint32_t t = kPlay + 500;
+  pressTile(t, a);
+  bool upDuringWait = false;
+  clock.at(t + 1050, [&] { upDuringWait = faceUp(a) && board::turn.openstate == 2; });
+  clock.runTo(t + 3000);
+
+  EXPECT_TRUE(upDuringWait);
+  EXPECT_TRUE(faceDown(a)) << "a full turn up and back restores the tile exactly";
+  EXPECT_TRUE(tile(a).enabled);
+  EXPECT_EQ(effects(), (std::vector<std::string>{"rotate", "rotate"}));
+  EXPECT_EQ(board::turn.moves, 1);
+  EXPECT_EQ(board::turn.openstate, 0);
+}
+
+TEST_F(Turning, TwoDifferentTilesTurnBackSecondFirst) {
+  const auto [a, b] = mismatch();
+  const std::uint32_t t = kPlay + 500;
+  pressTile(t, a);
+  pressTile(t + 300, b);
+  std::vector<int> backOrder;
+  for (std::uint32_t s = t; s < t + 2500; s += 5)
+    clock.at(s, [&, a = a, b = b] {
+      for (int n : {a, b})
+        if (faceDown(n) && std::find(backOrder.begin(), backOrder.end(), n) == backOrder.end() &&
+            board::turn.moves == 2)
+          backOrder.push_back(n);
+    });
+  int openstateInSecondWait = -1;
+  clock.at(t + 1000, [&] { openstateInSecondWait = board::turn.openstate; });
+  clock.runTo(t + 3000);
+
+  EXPECT_EQ(backOrder, (std::vector<int>{b, a}));
+  EXPECT_EQ(openstateInSecondWait, 4);
+  EXPECT_EQ(effects(), (std::vector<std::string>(4, "rotate")));
+  EXPECT_TRUE(tile(a).enabled && tile(b).enabled);
+  EXPECT_EQ(board::turn.pairs, 0);
+}
+
+TEST_F(Turning, TwoEqualTilesPulseStayUpAndAreDisabled) {
+  const auto [a, b] = pairs[4];
+  const std::uint32_t t = kPlay + 500;
+  pressTile(t, a);
+  pressTile(t + 300, b);
+  int peakWidth = 0, peakHeight = 0;
+  clock.at(t + 300 + 90 + 85, [&, b = b] {  // nine pulse steps in
+    peakWidth = tile(b).width;
+    peakHeight = tile(b).height;
+  });
+  clock.runTo(t + 3000);
+
+  EXPECT_EQ(peakWidth, -71 - 54);
+  EXPECT_EQ(peakHeight, 121 + 54);
+  EXPECT_TRUE(faceUp(a) && faceUp(b));
+  EXPECT_EQ(tile(b).height, 121);
+  EXPECT_FALSE(tile(a).enabled || tile(b).enabled);
+  EXPECT_EQ(effects(), (std::vector<std::string>{"rotate", "rotate", "strik"}));
+  EXPECT_EQ(board::turn.pairs, 1);
+}
+
+TEST_F(Turning, PressesOnTurningFaceUpFoundTilesOrGapsDoNothing) {
+  const auto [a, b] = pairs[5];
+  const int c = pairs[6].first;
+  const std::uint32_t t = kPlay + 500;
+  pressTile(t, a);
+  pressTile(t + 40, a);                    // still turning: the handler ignores it
+  pressTile(t + 200, a);                   // face up: not delivered
+  pressAt(t + 250, {95, 60});              // the gap between tiles 1 and 2
+  pressTile(t + 300, b);                   // found pair with a
+  pressTile(t + 300 + 120, c);             // during the pulse
+  pressTile(t + 2000, a);                  // found
+  pressTile(t + 2100, b, Qt::RightButton);
+  clock.runTo(t + 4000);
+
+  EXPECT_EQ(board::turn.moves, 2);
+  EXPECT_EQ(board::turn.pairs, 1);
+  EXPECT_TRUE(faceDown(c));
+}
+
+TEST_F(Turning, AnyButtonAndBothPressesOfADoubleClickTurnTiles) {
+  const auto [a, b] = mismatch();
+  const std::uint32_t t = kPlay + 500;
+  pressTile(t, a, Qt::RightButton);
+  pressTile(t + 200, b, Qt::MiddleButton);
+  clock.runTo(t + 3000);
+  EXPECT_EQ(board::turn.moves, 2);
+
+  // Two quick presses on the same face-down tile: the second (a double
+  // click) is ignored only because the tile is already turning.
+  const int c = pairs[7].first, d = pairs[7].second;
+  clock.at(t + 3100, [&] { QTest::mouseDClick(form1->windowHandle(), Qt::LeftButton, {}, board::layoutRect(c).center()); });
+  clock.at(t + 3250, [&] { QTest::mouseDClick(form1->windowHandle(), Qt::LeftButton, {}, board::layoutRect(d).center()); });
+  clock.runTo(t + 6000);
+  EXPECT_EQ(board::turn.moves, 4);
+  EXPECT_EQ(board::turn.pairs, 1);
+}
+
+// A pair found early in the first tile's wait leaves the rest of that wait
+// open: a tile pressed then is a second tile against the found pair's first.
+TEST_F(Turning, ATilePressedAfterAnEarlyMatchTurnsBackWithThePairsFirstTile) {
+  const auto [a, b] = pairs[8];
+  const int c = pairs[9].first;
+  const std::uint32_t t = kPlay + 500;
+  pressTile(t, a);
+  pressTile(t + 100, b);
+  pressTile(t + 800, c);  // b's turn, pulse and 400 ms are over by t + 770
+  clock.runTo(t + 4000);
+
+  EXPECT_TRUE(faceDown(c));
+  EXPECT_TRUE(tile(c).enabled);
+  EXPECT_EQ(tile(a).width, 73) << "the pair's first tile turned back";
+  EXPECT_EQ(tile(a).picture.id(), board::deck.backpic.id());
+  EXPECT_FALSE(tile(a).enabled) << "and stays out of play";
+  EXPECT_TRUE(faceUp(b));
+  EXPECT_EQ(board::turn.pairs, 1);
+  EXPECT_EQ(board::turn.moves, 3);
+  EXPECT_EQ(board::turn.openstate, 0);
+}
+
+TEST_F(Turning, ALoneTileEqualToTheLastSecondTileTurnsBackSilently) {
+  const auto [a, b] = mismatch();
+  const std::uint32_t t = kPlay + 500;
+  pressTile(t, a);
+  pressTile(t + 200, b);        // b becomes the latest second tile
+  pressTile(t + 3000, b);       // alone: same identifier as that second tile
+  const int partner = pairs[2].second;
+  pressTile(t + 6000, partner);  // its partner, alone, too
+  clock.runTo(t + 9000);
+
+  EXPECT_EQ(effects(), (std::vector<std::string>{"rotate", "rotate", "rotate", "rotate",
+                                                  "rotate", "rotate"}));
+  EXPECT_TRUE(faceDown(b) && faceDown(partner));
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "support/game.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+#include <zip.h>
+
+#include "board/deck.h"
+#include "board/game.h"
+#include "ui/window.h"
+
+namespace testing_support {
+namespace {
+
+int restartCount = 0;
+void countRestart() { ++restartCount; }
+
+QString gameDir() { return QString::fromLocal8Bit(qgetenv("TIMPA_GAME_DIR")); }
+
+}  // namespace
+
+GameTest::GameTest() : oldCwd_(QDir::currentPath()) {
+  restartCount = 0;
+  ui::setRestartHook(countRestart);
+  for (const char* pack : {"blq.dll", "blx.dll"})
+    QFile::copy(gameDir() + "/" + pack, path(QString::fromLatin1(pack)));
+  writeFile("lbf.me", "false");
+  QDir::setCurrent(dir_.path());
+  board::resetState();
+  board::seedMixer(20261216);
+}
+
+GameTest::~GameTest() {
+  form2.reset();
+  form1.reset();
+  board::showResult = [] {};
+  ui::setRestartHook(nullptr);
+  QDir::setCurrent(oldCwd_);
+}
+
+void GameTest::writeFile(const QString& name, const QByteArray& bytes) const {
+  QFile f(path(name));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+QByteArray GameTest::readFile(const QString& name) const {
+  QFile f(path(name));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void GameTest::start() {
+  watchBoxes();
+  form1 = std::make_unique<board::TForm1>();
+  form2 = std::make_unique<result::TForm2>(*form1);
+  board::showResult = [] { result::ShowModal(); };
+  form1->show();
+  shown_ = true;
+}
+
+void GameTest::startAndPlay() {
+  start();
+  clock.runUntil([this] { return ready() || boardClosed(); });
+}
+
+// Every wait looks for a box that has just opened and answers it later.
+void GameTest::watchBoxes() {
+  clock.everyWait([this] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box == answering_) return;
+    answering_ = box;
+    boxes.push_back({box->text(), box->icon() == QMessageBox::Critical, clock.now()});
+    QPointer<QMessageBox> target(box);
+    clock.after(answerAfterMs, [this, target] {
+      if (target) target->button(QMessageBox::Ok)->click();
+      answering_ = nullptr;
+    });
+  });
+}
+
+int GameTest::restarts() const { return restartCount; }
+
+void GameTest::pressTile(std::uint32_t t, int n, Qt::MouseButton button) {
+  pressAt(t, board::layoutRect(n).center(), button);
+}
+
+void GameTest::pressAt(std::uint32_t t, QPoint p, Qt::MouseButton button) {
+  clock.at(t, [this, p, button] { QTest::mousePress(form1->windowHandle(), button, {}, p); });
+  clock.at(t + 30, [this, p, button] { QTest::mouseRelease(form1->windowHandle(), button, {}, p); });
+}
+
+void GameTest::keyAt(std::uint32_t t, Qt::Key key) {
+  clock.at(t, [this, key] { QTest::keyClick(form1->windowHandle(), key); });
+}
+
+void GameTest::clickLink(std::uint32_t t, ui::Label* link) {
+  clock.at(t, [link] {
+    QWindow* w = link->window()->windowHandle();
+    const QPoint p = link->mapTo(link->window(), link->rect().center());
+    QTest::mouseMove(w, p);
+    QTest::mouseClick(w, Qt::LeftButton, {}, p);
+  });
+}
+
+std::vector<std::pair<int, int>> pairsOnBoard() {
+  std::vector<std::pair<int, int>> pairs(board::kPairs + 1, {0, 0});
+  for (int n = 1; n <= board::kTiles; ++n) {
+    auto& p = pairs[static_cast<std::size_t>(std::stoi(board::deck.cards[n]))];
+    (p.first ? p.second : p.first) = n;
+  }
+  return pairs;
+}
+
+void rewritePack(const QString& pack, const QString& out, const std::vector<std::string>& drop,
+                 const std::vector<std::pair<std::string, QByteArray>>& replace) {
+  QFile::remove(out);
+  ASSERT_TRUE(QFile::copy(pack, out));
+  int err = 0;
+  zip_t* z = zip_open(out.toLocal8Bit().constData(), 0, &err);
+  ASSERT_NE(z, nullptr);
+  for (const std::string& name : drop) {
+    const zip_int64_t i = zip_name_locate(z, name.c_str(), ZIP_FL_NOCASE);
+    ASSERT_GE(i, 0) << name;
+    zip_delete(z, static_cast<zip_uint64_t>(i));
+  }
+  std::vector<QByteArray> keep;
+  keep.reserve(replace.size());
+  for (const auto& [name, bytes] : replace) {
+    keep.push_back(bytes);
+    zip_source_t* src = zip_source_buffer(z, keep.back().constData(),
+                                          static_cast<zip_uint64_t>(keep.back().size()), 0);
+    ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE), 0) << name;
+  }
+  ASSERT_EQ(zip_close(z), 0);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,81 @@
+#pragma once
+// A whole game in a scratch folder, driven on the virtual clock through the
+// real windows: the built packs, a flag file, and input posted as a player
+// would give it.
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/Unit1.h"
+#include "board/game.h"
+#include "result/Unit2.h"
+#include "support/recording_audio.h"
+#include "support/virtual_clock.h"
+
+namespace testing_support {
+
+struct Box {
+  QString text;
+  bool error = false;  // the stop icon
+  std::uint32_t at = 0;
+};
+
+class GameTest : public ::testing::Test {
+ protected:
+  GameTest();
+  ~GameTest() override;
+
+  // The folder the game runs in, with both packs and lbf.me holding `level`.
+  QString path(const QString& name) const { return dir_.filePath(name); }
+  void writeFile(const QString& name, const QByteArray& bytes) const;
+  QByteArray readFile(const QString& name) const;
+
+  // Makes both windows and shows the board, as the program entry does.
+  void start();
+  // start(), then runs to the end of the start sequence.
+  void startAndPlay();
+
+  // Input at virtual time `t` (absolute), as the window system delivers it.
+  void pressTile(std::uint32_t t, int n, Qt::MouseButton button = Qt::LeftButton);
+  void pressAt(std::uint32_t t, QPoint p, Qt::MouseButton button = Qt::LeftButton);
+  void keyAt(std::uint32_t t, Qt::Key key);
+  void clickLink(std::uint32_t t, ui::Label* link);
+
+  // Boxes are answered with OK `answerAfterMs` after they open and kept here.
+  std::vector<Box> boxes;
+  std::uint32_t answerAfterMs = 500;
+
+  // The virtual time the start sequence ended (ready), once it has.
+  bool ready() const { return board::state.ready; }
+  // How often the game started itself again.
+  int restarts() const;
+  bool boardClosed() const { return form1 && !form1->isVisible() && shown_; }
+
+  VirtualClock clock;
+  RecordingAudio audio;
+  std::unique_ptr<board::TForm1> form1;
+  std::unique_ptr<result::TForm2> form2;
+
+ private:
+  void watchBoxes();
+
+  QTemporaryDir dir_;
+  QString oldCwd_;
+  bool shown_ = false;
+  const QWidget* answering_ = nullptr;
+};
+
+// Copies `pack` to `out` leaving out the entries named in `drop` and
+// replacing those in `replace` (entry name → bytes).
+void rewritePack(const QString& pack, const QString& out, const std::vector<std::string>& drop,
+                 const std::vector<std::pair<std::string, QByteArray>>& replace = {});
+
+// The identifier positions of the dealt-and-shuffled cards: pairs[k] holds
+// the two tiles of pair k.
+std::vector<std::pair<int, int>> pairsOnBoard();
+
+}  // namespace testing_support

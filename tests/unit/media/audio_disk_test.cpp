@@ -1,0 +1,94 @@
+// The real mixer, recorded by SDL's disk driver. The device opens once per
+// program, so this is a program of its own. Its tests are plain TESTs so
+// that, run together, they keep this order: the music never stops, so it
+// comes last.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "fixtures.h"
+#include "media/audio.h"
+#include "recording.h"
+
+namespace fs = std::filesystem;
+using fixtures::after;
+using fixtures::peak;
+
+namespace {
+
+constexpr int kLoud = 8000;  // the test tones peak at half scale, 16383
+
+const std::string kOutput = [] {
+  const fs::path out = fs::temp_directory_path() / ("timpa-audio-" + std::to_string(::getpid()) + ".raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  return out.string();
+}();
+
+class RemoveOutput : public ::testing::Environment {
+ public:
+  void TearDown() override { fs::remove(kOutput); }
+};
+const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new RemoveOutput);
+
+const fixtures::Recording kDevice(kOutput);
+
+TEST(DiskAudio, EffectIsHeard) {
+  const QByteArray tone = fixtures::wave(0.3, 1000, 0.5);
+  media::audio().playEffect("rotate", tone);  // opens the device
+  const long long start = kDevice.size();
+  media::audio().playEffect("rotate", tone);
+  const QByteArray out = kDevice.waitFor(after(start, 0.8));
+  EXPECT_GT(peak(out, start, after(start, 0.8)), kLoud);
+
+  // The same bytes again: the kept chunk must still play.
+  const long long again = after(start, 0.8);
+  media::audio().playEffect("rotate", tone);
+  const QByteArray out2 = kDevice.waitFor(after(again, 0.8));
+  EXPECT_GT(peak(out2, again, after(again, 0.8)), kLoud);
+}
+
+TEST(DiskAudio, BrokenEffectStaysSilent) {
+  media::audio().playEffect("strik", fixtures::wave(0.01, 1000, 0.0));
+  const long long start = kDevice.size();
+  media::audio().playEffect("strik", "RIFF\x20\0\0\0WAVEfmt nonsense here");
+  const QByteArray out = kDevice.waitFor(after(start, 0.5));
+  EXPECT_EQ(peak(out, start, after(start, 0.5)), 0);
+}
+
+TEST(DiskAudio, NewEffectCutsTheOldOneOff) {
+  const QByteArray longTone = fixtures::wave(3.0, 1000, 0.5);
+  const QByteArray hush = fixtures::wave(0.05, 1000, 0.0);
+  // Under another name, and under the same name with other bytes.
+  for (const char* second : {"strik", "kare"}) {
+    SCOPED_TRACE(second);
+    media::audio().playEffect("kare", hush);
+    const long long start = kDevice.size();
+    media::audio().playEffect("kare", longTone);
+    kDevice.waitFor(after(start, 0.4));
+    const long long cut = kDevice.size();
+    media::audio().playEffect(second, hush);
+    // The long tone had over two seconds to go; after the cut and the
+    // device's latency there must be nothing left of it.
+    const QByteArray out = kDevice.waitFor(after(cut, 1.6));
+    EXPECT_GT(peak(out, start, cut), kLoud);
+    EXPECT_EQ(peak(out, after(cut, 0.5), after(cut, 1.6)), 0);
+  }
+}
+
+TEST(DiskAudio, MusicPlaysAgainAndAgain) {
+  fixtures::TempCwd cwd;
+  fixtures::writeFile(cwd / "fon.wav", fixtures::wave(0.3, 440, 0.5));
+  media::audio().openMusic((cwd / "fon.wav").string());
+  const long long start = kDevice.size();
+  media::audio().playMusic();
+  const QByteArray out = kDevice.waitFor(after(start, 1.6));
+  // A 0.3 s tune still sounds in every tenth of a second well past its
+  // second repeat.
+  for (double t = 0.7; t < 1.55; t += 0.1)
+    EXPECT_GT(peak(out, after(start, t), after(start, t + 0.1)), kLoud) << "at " << t << " s";
+}
+
+}  // namespace

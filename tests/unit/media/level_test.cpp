@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "fixtures.h"
+#include "media/error.h"
+#include "media/level.h"
+
+namespace fs = std::filesystem;
+using fixtures::TempCwd;
+
+namespace {
+
+enum class Reads { False, True, Other };
+
+struct LevelCase {
+  const char* label;
+  QByteArray content;
+  Reads expected;
+};
+
+Reads classify(const std::string& text) {
+  if (text == "false") return Reads::False;
+  if (text == "true") return Reads::True;
+  return Reads::Other;
+}
+
+const QByteArray kFlood(100 * 1024, '\r');
+const QByteArray kPastBound(static_cast<qsizetype>(media::kLevelReadBound), 'x');
+
+const LevelCase kLevelCases[] = {
+    {"plain", "false", Reads::False},
+    {"lf", "false\n", Reads::False},
+    {"crlf", "false\r\n", Reads::False},
+    {"trailing_cr", "false\r", Reads::False},
+    {"inner_cr", "fa\rlse", Reads::False},
+    {"lone_crs_everywhere", "\rf\ra\rl\rs\re\r\r", Reads::False},
+    {"second_line_ignored", "false\ntrue", Reads::False},
+    {"crlf_then_more", "false\r\nxyz", Reads::False},
+    {"ctrl_z_then_junk", "false\x1a junk \n", Reads::False},
+    {"capital", "False", Reads::Other},
+    {"leading_space", " false", Reads::Other},
+    {"trailing_space", "false ", Reads::Other},
+    {"empty", "", Reads::Other},
+    {"only_newline", "\n", Reads::Other},
+    {"ctrl_z_first", "\x1a" "false", Reads::Other},
+    {"true", "true", Reads::True},
+    {"true_lf", "true\n", Reads::True},
+    {"true_crlf", "true\r\n", Reads::True},
+    {"nul_bytes", QByteArray(16, '\0'), Reads::Other},
+    {"nul_inside", QByteArray("fal\0se", 6), Reads::Other},
+    {"nul_after", QByteArray("false\0", 6), Reads::Other},
+    {"mib_of_f", QByteArray(1 << 20, 'f'), Reads::Other},
+    {"false_then_mib", "false" + QByteArray(1 << 20, 'x'), Reads::Other},
+    {"bound_then_false", kPastBound + "false", Reads::Other},
+    {"cr_flood_then_false", kFlood + "false", Reads::Other},
+    {"cr_flood_then_falsehood", kFlood + "falsehood", Reads::Other},
+    {"false_cr_flood_hood", "false" + kFlood + "hood", Reads::Other},
+};
+
+class LevelRead : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(LevelRead, FileAndParserAgreeOnTheWord) {
+  const LevelCase& c = GetParam();
+  TempCwd cwd;
+  fixtures::writeFile(cwd / "lbf.me", c.content);
+  const std::string read = media::readLevel();
+  EXPECT_EQ(classify(read), c.expected);
+  EXPECT_EQ(read, media::parseLevel(c.content.constData(), static_cast<std::size_t>(c.content.size())));
+  // A long text is kept only to the point of being "something else".
+  EXPECT_LE(read.size(), media::kLevelReadBound + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, LevelRead, ::testing::ValuesIn(kLevelCases),
+                         [](const ::testing::TestParamInfo<LevelCase>& p) { return std::string(p.param.label); });
+
+TEST(LevelRead, EndlessFileGivesOtherText) {
+  TempCwd cwd;
+  fs::create_symlink("/dev/zero", cwd / "LBF.ME");
+  EXPECT_EQ(classify(media::readLevel()), Reads::Other);
+}
+
+TEST(LevelFile, PipeWithNobodyBehindItDoesNotHang) {
+  TempCwd cwd;
+  ASSERT_EQ(::mkfifo((cwd / "lbf.me").c_str(), 0644), 0);
+  EXPECT_EQ(classify(media::readLevel()), Reads::Other);
+  EXPECT_THROW(media::writeLevel("true"), media::Error);
+}
+
+TEST(LevelRead, MissingOrDirectoryThrowsNamingTheFile) {
+  TempCwd cwd;
+  for (bool asDirectory : {false, true}) {
+    if (asDirectory) fs::create_directory(cwd / "lbf.me");
+    try {
+      media::readLevel();
+      ADD_FAILURE() << "no error, directory=" << asDirectory;
+    } catch (const media::Error& e) {
+      EXPECT_NE(std::string(e.what()).find("Не удалось прочитать файл lbf.me"), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+struct WriteCase {
+  const char* before;  // nullptr: no file yet
+  const char* text;
+};
+
+class LevelWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(LevelWrite, LeavesExactlyTheWord) {
+  const WriteCase& c = GetParam();
+  TempCwd cwd;
+  if (c.before) fixtures::writeFile(cwd / "lbf.me", c.before);
+  media::writeLevel(c.text);
+  EXPECT_EQ(fixtures::readFile(cwd / "lbf.me"), QByteArray(c.text));
+  EXPECT_EQ(media::readLevel(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, LevelWrite,
+                         ::testing::Values(WriteCase{nullptr, "true"}, WriteCase{nullptr, "false"},
+                                           WriteCase{"false\r\n", "true"},
+                                           WriteCase{"true", "false"},
+                                           WriteCase{"a much longer earlier content\n\n", "true"}));
+
+TEST(LevelWrite, WritesTheFileFoundInAnyCase) {
+  TempCwd cwd;
+  fixtures::writeFile(cwd / "LBF.ME", "false");
+  media::writeLevel("true");
+  EXPECT_EQ(fixtures::readFile(cwd / "LBF.ME"), "true");
+  EXPECT_FALSE(fs::exists(cwd / "lbf.me"));
+}
+
+TEST(LevelWrite, WritesThroughALinkAndKeepsIt) {
+  TempCwd cwd;
+  fixtures::writeFile(cwd / "real", "false\n");
+  fs::create_symlink(cwd / "real", cwd / "lbf.me");
+  media::writeLevel("true");
+  EXPECT_TRUE(fs::is_symlink(cwd / "lbf.me"));
+  EXPECT_EQ(fixtures::readFile(cwd / "real"), "true");
+}
+
+TEST(LevelWrite, FailureIsReported) {
+  TempCwd cwd;
+  fs::create_symlink("/dev/full", cwd / "lbf.me");
+  try {
+    media::writeLevel("true");
+    FAIL() << "writing to /dev/full succeeded";
+  } catch (const media::Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Не удалось записать файл lbf.me: нет места на диске");
+  }
+}
+
+TEST(LevelWrite, DirectoryInTheWayIsReported) {
+  TempCwd cwd;
+  fs::create_directory(cwd / "lbf.me");
+  EXPECT_THROW(media::writeLevel("true"), media::Error);
+}
+
+}  // namespace

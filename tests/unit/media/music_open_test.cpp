@@ -1,0 +1,64 @@
+// Built into two programs: one with SDL's silent driver, one where no
+// driver can be opened at all. A broken fon.wav must be told about in both.
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+#include "media/audio.h"
+#include "media/error.h"
+
+namespace {
+
+struct MusicCase {
+  const char* label;
+  QByteArray bytes;
+  bool opens;
+};
+
+const QByteArray kTune = fixtures::wave(0.3, 440, 0.5);
+
+const MusicCase kMusic[] = {
+    {"good", kTune, true},
+    {"mono_8_khz", fixtures::wave(0.2, 440, 0.5, 8000, 1), true},
+    {"empty", QByteArray(), false},
+    {"cut_in_header", kTune.left(30), false},
+    {"header_without_sound", kTune.left(44), false},
+    {"cut_in_sound", kTune.left(5000), false},
+    {"not_audio", QByteArray("hello, this is no sound at all\n").repeated(20), false},
+    {"riff_but_not_wave", QByteArray("RIFF\x10\0\0\0AVI LIST\0\0\0\0", 20), false},
+    {"wave_without_format", QByteArray("RIFF\x10\0\0\0WAVEjunkjunkjunk"), false},
+};
+
+class MusicOpen : public ::testing::TestWithParam<MusicCase> {};
+
+TEST_P(MusicOpen, BrokenFilesAreToldAboutByName) {
+  const MusicCase& c = GetParam();
+  fixtures::TempCwd cwd;
+  fixtures::writeFile(cwd / "fon.wav", c.bytes);
+  const std::string path = (cwd / "fon.wav").string();
+  if (c.opens) {
+    EXPECT_NO_THROW(media::audio().openMusic(path));
+    EXPECT_NO_THROW(media::audio().playMusic());
+    return;
+  }
+  try {
+    media::audio().openMusic(path);
+    FAIL() << "opened";
+  } catch (const media::Error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Не удалось открыть файл fon.wav: ", 0), 0u) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MusicOpen, ::testing::ValuesIn(kMusic),
+                         [](const ::testing::TestParamInfo<MusicCase>& p) { return std::string(p.param.label); });
+
+TEST(MusicOpen, MissingFileIsToldAbout) {
+  fixtures::TempCwd cwd;
+  EXPECT_THROW(media::audio().openMusic((cwd / "fon.wav").string()), media::Error);
+}
+
+TEST(Effects, AnyBytesAreSilentlyAccepted) {
+  for (const QByteArray& wave : {QByteArray(), QByteArray("RIFF junk"), fixtures::wave(0.01, 1000, 0.5)})
+    EXPECT_NO_THROW(media::audio().playEffect("rotate", wave));
+}
+
+}  // namespace

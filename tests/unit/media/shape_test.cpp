@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "media/shape.h"
+
+namespace {
+
+constexpr QRgb kKey = 0xffff00ff;  // magenta
+
+// A window picture: key background, an opaque rounded body with a round
+// hole, and stray key pixels inside the body.
+QImage outline() {
+  QImage image(121, 93, QImage::Format_RGB32);
+  image.fill(kKey);
+  QPainter p(&image);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(20, 120, 40));
+  p.drawRoundedRect(10, 6, 100, 80, 18, 18);
+  p.setBrush(QColor(kKey));
+  p.drawEllipse(70, 30, 25, 19);
+  p.end();
+  for (const QPoint px : {QPoint(30, 40), QPoint(31, 40), QPoint(50, 60), QPoint(109, 45)})
+    image.setPixel(px, kKey);
+  image.setPixel(40, 20, 0xffff00fe);  // one step off the key stays
+  return image;
+}
+
+void expectExactly(const QRegion& region, const QImage& picture) {
+  const QRgb key = picture.pixel(5, picture.height() - 5) & 0xffffff;
+  for (int y = -1; y <= picture.height(); ++y)
+    for (int x = -1; x <= picture.width(); ++x) {
+      const bool inside = picture.rect().contains(x, y);
+      const bool kept = inside && (picture.pixel(x, y) & 0xffffff) != key;
+      ASSERT_EQ(region.contains(QPoint(x, y)), kept) << x << "," << y;
+    }
+}
+
+struct FormatCase {
+  const char* label;
+  QImage::Format format;
+};
+
+class Shape : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(Shape, CutsExactlyTheKeyPixels) {
+  const QImage picture = outline().convertToFormat(GetParam().format);
+  expectExactly(media::shaperegion(picture), picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Shape,
+                         ::testing::Values(FormatCase{"rgb32", QImage::Format_RGB32},
+                                           FormatCase{"argb32", QImage::Format_ARGB32},
+                                           FormatCase{"premultiplied", QImage::Format_ARGB32_Premultiplied},
+                                           FormatCase{"rgb888", QImage::Format_RGB888}),
+                         [](const ::testing::TestParamInfo<FormatCase>& p) { return std::string(p.param.label); });
+
+TEST(Shape, AlphaIsNotPartOfTheKey) {
+  QImage picture = outline().convertToFormat(QImage::Format_ARGB32);
+  picture.setPixel(60, 50, qRgba(255, 0, 255, 10));  // key colour, almost clear
+  picture.setPixel(61, 50, qRgba(20, 120, 40, 0));   // body colour, clear
+  const QRegion region = media::shaperegion(picture);
+  EXPECT_FALSE(region.contains(QPoint(60, 50)));
+  EXPECT_TRUE(region.contains(QPoint(61, 50)));
+}
+
+TEST(Shape, KeyIsWhateverSitsAtTheProbe) {
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  picture.setPixel(5, 25, qRgb(1, 2, 3));
+  picture.setPixel(39, 0, qRgb(1, 2, 3));
+  expectExactly(media::shaperegion(picture), picture);
+}
+
+TEST(Shape, UniformPictureVanishes) {
+  QImage picture(50, 40, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  EXPECT_TRUE(media::shaperegion(picture).isEmpty());
+}
+
+struct SizeCase {
+  int w, h;
+};
+
+class TinyShape : public ::testing::TestWithParam<SizeCase> {};
+
+// Without a probe pixel there is no key colour to cut.
+TEST_P(TinyShape, KeepsTheWholeRectangleOrNothing) {
+  QImage picture(GetParam().w, GetParam().h, QImage::Format_RGB32);
+  picture.fill(kKey);
+  EXPECT_EQ(media::shaperegion(picture), QRegion(0, 0, GetParam().w, GetParam().h));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TinyShape,
+                         ::testing::Values(SizeCase{0, 0}, SizeCase{0, 10}, SizeCase{10, 0}, SizeCase{5, 10},
+                                           SizeCase{10, 4}, SizeCase{1, 1}));
+
+TEST(Shape, NullPictureGivesEmptyRegion) { EXPECT_TRUE(media::shaperegion(QImage()).isEmpty()); }
+
+}  // namespace

@@ -1,0 +1,60 @@
+// The verdict, the speed remark, their joiner and the points, over every
+// boundary of the rules.
+#include <gtest/gtest.h>
+
+#include "result/evaluation.h"
+
+namespace {
+
+struct Case {
+  int moves, elapsed;
+  const char* line;  // rating + joiner + speednote
+  int points;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.moves << " turns in " << c.elapsed << " s"; }
+
+class Evaluation : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Evaluation, GivesVerdictAndPoints) {
+  const Case& c = GetParam();
+  result::Evaluation e;
+  result::result(c.moves, c.elapsed, e);
+  EXPECT_EQ((e.rating + e.joiner + e.speednote).toStdString(), c.line);
+  EXPECT_EQ(e.points, c.points);
+}
+
+// Turns at every boundary, each at 120 s (no remark) and at 90 s (with one).
+INSTANTIATE_TEST_SUITE_P(
+    Turns, Evaluation,
+    ::testing::Values(Case{79, 120, "Отлично", 101}, Case{80, 120, "Неясно", 100},
+                      Case{81, 120, "Очень хорошо", 100}, Case{94, 120, "Очень хорошо", 93},
+                      Case{95, 120, "Неплохо", 93}, Case{109, 120, "Неплохо", 86},
+                      Case{110, 120, "Удовлетворительно", 85},
+                      Case{129, 120, "Удовлетворительно", 76}, Case{130, 120, "Неясно", 75},
+                      Case{131, 120, "Плохо", 75}, Case{180, 120, "Плохо", 50},
+                      Case{181, 120, "Очень плохо", 50},
+                      Case{80, 90, "Неясно, но подозрительно быстро.", 115},
+                      Case{130, 90, "Неясно и подозрительно быстро.", 90}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Seconds, Evaluation,
+    ::testing::Values(Case{40, 99, "Отлично, но подозрительно быстро.", 131},
+                      Case{40, 100, "Отлично", 130}, Case{40, 139, "Отлично", 111},
+                      Case{40, 140, "Отлично, но медленно.", 110},
+                      Case{40, 200, "Отлично, но медленно.", 80},
+                      Case{40, 201, "Отлично, но вы, кажется, заснули!", 80},
+                      Case{150, 201, "Плохо и вы, кажется, заснули!", 25}));
+
+// The worked examples, and scores that would fall below 1.
+INSTANTIATE_TEST_SUITE_P(
+    Examples, Evaluation,
+    ::testing::Values(Case{40, 90, "Отлично, но подозрительно быстро.", 135},
+                      Case{40, 120, "Отлично", 120},
+                      Case{150, 300, "Плохо и вы, кажется, заснули!", 1},
+                      Case{36, 60, "Отлично, но подозрительно быстро.", 152},
+                      Case{50, 120, "Отлично", 115},
+                      Case{101, 301, "Неплохо, но вы, кажется, заснули!", 1},
+                      Case{400, 3600, "Очень плохо и вы, кажется, заснули!", 1}));
+
+}  // namespace

@@ -1,0 +1,330 @@
+// timpa-pack, run as a player would run it, on folders made here.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "unit/tools/support/pack_reader.h"
+
+namespace tools_test {
+namespace {
+
+struct PackRun {
+  int code = -1;
+  QString out, err;
+};
+
+PackRun runPack(const QStringList& args) {
+  QProcess p;
+  p.start(TIMPA_PACK, args);
+  PackRun r;
+  // A guard against a hang, not a measure of speed.
+  if (!p.waitForFinished(120000)) {
+    p.kill();
+    p.waitForFinished();
+    ADD_FAILURE() << "timpa-pack did not finish";
+    return r;
+  }
+  r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  r.out = QString::fromUtf8(p.readAllStandardOutput());
+  r.err = QString::fromUtf8(p.readAllStandardError());
+  return r;
+}
+
+QColor faceColour(int k) { return QColor::fromHsv((k * 20) % 360, 200, 90 + (k % 3) * 70); }
+
+QImage solid(QSize size, QColor c) {
+  QImage img(size, QImage::Format_RGB32);
+  img.fill(c);
+  return img;
+}
+
+void save(const QString& path, const QImage& img) {
+  ASSERT_TRUE(img.save(path)) << path.toStdString();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+// A tiny valid 16-bit mono RIFF WAVE.
+QByteArray tinyWave() {
+  QByteArray w("RIFF\x2C\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x44\xAC\x00\x00"
+               "\x88\x58\x01\x00\x02\x00\x10\x00data\x08\x00\x00\x00",
+               44);
+  w.append(8, '\0');
+  return w;
+}
+
+// Everything but the faces, so a folder can stand without --base.
+void writeExtras(const QString& dir) {
+  save(dir + "/back.png", solid({40, 60}, Qt::darkRed));
+  save(dir + "/backfon1.bmp", solid({809, 597}, Qt::darkGreen));
+  save(dir + "/backfon2.png", solid({396, 216}, Qt::darkBlue));
+  for (const char* s : {"rotate.wav", "strik.wav", "kare.wav"}) writeBytes(dir + "/" + s, tinyWave());
+}
+
+void writeNumberedFaces(const QString& dir) {
+  for (int k = 1; k <= 18; ++k)
+    save(dir + QString("/%1.%2").arg(k, 2, 10, QChar('0')).arg(k % 2 ? "png" : "bmp"),
+         solid({30 + 7 * k, 200 - 5 * k}, faceColour(k)));
+}
+
+QColor centreOf(const PackEntries& p, int face) {
+  const QString entry = QString("RCDATA/R00%1").arg(face);
+  if (!p.count(entry)) return {};
+  const QImage img = decode(p.at(entry), "JPG");
+  return img.isNull() ? QColor() : img.pixelColor(35, 60);
+}
+
+bool near(QColor a, QColor b, int tolerance = 12) {
+  return a.isValid() && b.isValid() && std::abs(a.red() - b.red()) <= tolerance &&
+         std::abs(a.green() - b.green()) <= tolerance && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+class PackBuilder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp_.isValid());
+    ASSERT_TRUE(QDir().mkpath(in()));
+    ASSERT_TRUE(QDir().mkpath(outDir()));
+  }
+  QString in() const { return tmp_.path() + "/in"; }
+  // A file named like a pack that is not one.
+  QString brokenBase() const {
+    const QString path = tmp_.path() + "/base.dll";
+    writeBytes(path, "PK but not really a zip");
+    return path;
+  }
+  QString outDir() const { return tmp_.path() + "/out"; }
+  QString out() const { return outDir() + "/blq.dll"; }
+  QStringList outFiles() const { return QDir(outDir()).entryList(QDir::Files | QDir::Hidden); }
+
+ private:
+  QTemporaryDir tmp_{QDir::currentPath() + "/pack-XXXXXX"};
+};
+
+TEST_F(PackBuilder, EighteenOddPicturesInNameOrderPlusBaseMakeAFullPack) {
+  // Made last-first, mixed formats and sizes, so neither the order of
+  // creation nor the format decides which face a picture becomes.
+  const QSize sizes[] = {{13, 13}, {640, 480}, {71, 121}, {1, 300}, {300, 1}, {99, 100}};
+  for (int k = 18; k >= 1; --k)
+    save(in() + QString("/photo-%1.%2").arg(QChar('a' + k - 1)).arg(k % 3 ? "png" : "bmp"),
+         solid(sizes[k % 6], faceColour(k)));
+  const QString base = gameDir() + "/blq.dll";
+
+  const PackRun r = runPack({"--base", base, in(), out()});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+  const PackEntries made = readPack(out());
+  const PackEntries original = readPack(base);
+  QStringList names;
+  for (const auto& [name, data] : made) names << name;
+  names.sort();
+  QStringList expected = packEntryNames();
+  expected.sort();
+  EXPECT_EQ(names, expected);
+  for (int k = 1; k <= 18; ++k) {
+    SCOPED_TRACE(k);
+    const QString entry = QString("RCDATA/R00%1").arg(k);
+    ASSERT_TRUE(made.count(entry));
+    EXPECT_EQ(decode(made.at(entry), "JPG").size(), QSize(71, 121));
+    EXPECT_TRUE(near(centreOf(made, k), faceColour(k))) << centreOf(made, k).name().toStdString();
+  }
+  for (const char* taken : {"RCDATA/rub", "BITMAP/backfon1", "BITMAP/backfon2", "WAVE/rotate", "WAVE/strik", "WAVE/kare"}) {
+    ASSERT_TRUE(made.count(taken) && original.count(taken)) << taken;
+    EXPECT_EQ(made.at(taken), original.at(taken)) << taken;
+  }
+}
+
+TEST_F(PackBuilder, BaseMayBeThePackItReplaces) {
+  // "timpa-pack --base blq.dll photos blq.dll": everything taken from the
+  // base must be read before the new pack takes its name.
+  ASSERT_TRUE(QFile::copy(gameDir() + "/blq.dll", out()));
+  const PackEntries original = readPack(out());
+  writeNumberedFaces(in());
+
+  const PackRun r = runPack({"--base", out(), in(), out()});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const PackEntries made = readPack(out());
+  EXPECT_EQ(made.size(), original.size());
+  EXPECT_TRUE(near(centreOf(made, 7), faceColour(7)));
+  for (const char* taken : {"RCDATA/rub", "BITMAP/backfon1", "WAVE/kare"}) {
+    ASSERT_TRUE(made.count(taken) && original.count(taken)) << taken;
+    EXPECT_EQ(made.at(taken), original.at(taken)) << taken;
+  }
+}
+
+TEST_F(PackBuilder, PicturesAreCroppedToTheMiddleNotSquashed) {
+  writeNumberedFaces(in());
+  writeExtras(in());
+  // 01: wide, red | green | blue side by side; 02: tall, the same top to bottom.
+  QImage wide(300, 100, QImage::Format_RGB32), tall(100, 300, QImage::Format_RGB32);
+  {
+    QPainter p(&wide);
+    p.fillRect(0, 0, 100, 100, Qt::red);
+    p.fillRect(100, 0, 100, 100, Qt::green);
+    p.fillRect(200, 0, 100, 100, Qt::blue);
+  }
+  {
+    QPainter p(&tall);
+    p.fillRect(0, 0, 100, 100, Qt::red);
+    p.fillRect(0, 100, 100, 100, Qt::green);
+    p.fillRect(0, 200, 100, 100, Qt::blue);
+  }
+  QFile::remove(in() + "/01.png");
+  QFile::remove(in() + "/02.bmp");
+  save(in() + "/01.png", wide);
+  save(in() + "/02.bmp", tall);
+  // 03: transparent but for a dot; what shows through must be white, not black.
+  QImage clear(50, 50, QImage::Format_ARGB32);
+  clear.fill(Qt::transparent);
+  clear.setPixelColor(25, 25, Qt::black);
+  QFile::remove(in() + "/03.png");
+  save(in() + "/03.png", clear);
+
+  const PackRun r = runPack({in(), out()});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const PackEntries made = readPack(out());
+  const QImage one = decode(made.at("RCDATA/R001"), "JPG");
+  const QImage two = decode(made.at("RCDATA/R002"), "JPG");
+  const QImage three = decode(made.at("RCDATA/R003"), "JPG");
+  ASSERT_FALSE(one.isNull() || two.isNull() || three.isNull());
+
+  // Wide: scaled to the height, so only the green middle remains.
+  for (int x : {2, 35, 68}) EXPECT_TRUE(near(one.pixelColor(x, 60), Qt::green)) << "x " << x;
+  // Tall: scaled to the width; a squashed picture would turn red by y = 30.
+  const struct {
+    int y;
+    QColor colour;
+  } rows[] = {{8, Qt::red}, {32, Qt::green}, {60, Qt::green}, {88, Qt::green}, {112, Qt::blue}};
+  for (const auto& row : rows)
+    EXPECT_TRUE(near(two.pixelColor(35, row.y), row.colour))
+        << "y " << row.y << ": " << two.pixelColor(35, row.y).name().toStdString();
+  EXPECT_TRUE(near(three.pixelColor(3, 3), Qt::white)) << three.pixelColor(3, 3).name().toStdString();
+  EXPECT_EQ(decode(made.at("RCDATA/rub"), "JPG").size(), QSize(73, 121));
+}
+
+TEST_F(PackBuilder, NumberedNamesWinOverOtherPictures) {
+  writeNumberedFaces(in());
+  writeExtras(in());
+  // Eighteen more pictures that would be taken in name order if the
+  // numbered ones did not count first.
+  for (int k = 1; k <= 18; ++k) save(in() + QString("/a-%1.png").arg(k, 2, 10, QChar('0')), solid({20, 20}, Qt::white));
+
+  const PackRun r = runPack({in(), out()});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const PackEntries made = readPack(out());
+  for (int k = 1; k <= 18; ++k)
+    EXPECT_TRUE(near(centreOf(made, k), faceColour(k))) << "face " << k << " is " << centreOf(made, k).name().toStdString();
+}
+
+TEST_F(PackBuilder, SameFolderGivesTheSameBytes) {
+  writeNumberedFaces(in());
+  writeExtras(in());
+  ASSERT_EQ(runPack({in(), out()}).code, 0);
+  QFile first(out());
+  ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+  const QByteArray once = first.readAll();
+  first.close();
+  const QString again = outDir() + "/again.dll";
+  ASSERT_EQ(runPack({in(), again}).code, 0);
+  QFile second(again);
+  ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+  EXPECT_EQ(second.readAll(), once);
+}
+
+struct Broken {
+  const char* what;
+  std::function<void(const QString& dir)> spoil;
+  const char* named;  // what the message must name
+  bool withBadBase = false;
+};
+
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.what; }
+
+class PackBuilderFailure : public PackBuilder, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(PackBuilderFailure, StopsNamingTheFileAndWritesNothing) {
+  writeNumberedFaces(in());
+  writeExtras(in());
+  GetParam().spoil(in());
+  QStringList args = {in(), out()};
+  if (GetParam().withBadBase) args = QStringList{"--base", brokenBase()} + args;
+
+  const PackRun r = runPack(args);
+  EXPECT_NE(r.code, 0);
+  EXPECT_TRUE(r.err.contains(QString::fromUtf8(GetParam().named))) << r.err.toStdString();
+  EXPECT_EQ(outFiles(), QStringList()) << "left behind in the output folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PackBuilderFailure,
+    ::testing::Values(
+        Broken{"missing face", [](const QString& d) { QFile::remove(d + "/07.png"); }, "07"},
+        Broken{"unreadable picture", [](const QString& d) { writeBytes(d + "/05.png", "not a picture at all"); }, "05.png"},
+        Broken{"empty picture", [](const QString& d) { writeBytes(d + "/12.bmp", ""); }, "12.bmp"},
+        Broken{"missing sound", [](const QString& d) { QFile::remove(d + "/kare.wav"); }, "kare.wav"},
+        Broken{"sound that is no wave", [](const QString& d) { writeBytes(d + "/rotate.wav", "ID3\x03 an mp3, really"); }, "rotate.wav"},
+        Broken{"missing back", [](const QString& d) { QFile::remove(d + "/back.png"); }, "back"},
+        Broken{"missing board background", [](const QString& d) { QFile::remove(d + "/backfon1.bmp"); }, "backfon1"},
+        Broken{"two files for one face",
+               [](const QString& d) { ASSERT_TRUE(solid({9, 9}, Qt::red).save(d + "/04.png")); }, "04."},
+        Broken{"seventeen unnumbered pictures",
+               [](const QString& d) {
+                 for (int k = 1; k <= 18; ++k)
+                   for (const char* ext : {"png", "bmp"}) QFile::remove(d + QString("/%1.%2").arg(k, 2, 10, QChar('0')).arg(ext));
+                 for (int k = 1; k <= 17; ++k) ASSERT_TRUE(solid({9, 9}, faceColour(k)).save(d + QString("/p%1.png").arg(k)));
+               },
+               "17"},
+        Broken{"base pack that is no pack", [](const QString& d) { QFile::remove(d + "/back.png"); }, "base.dll", true}),
+    [](const ::testing::TestParamInfo<Broken>& param) {
+      std::string name = param.param.what;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name;
+    });
+
+TEST_F(PackBuilder, FailedBuildLeavesAnOlderPackUntouched) {
+  writeNumberedFaces(in());
+  writeExtras(in());
+  ASSERT_EQ(runPack({in(), out()}).code, 0);
+  QFile f(out());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray before = f.readAll();
+  f.close();
+
+  writeBytes(in() + "/09.png", "garbage");
+  EXPECT_NE(runPack({in(), out()}).code, 0);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), before);
+  EXPECT_EQ(outFiles(), QStringList{"blq.dll"});
+}
+
+TEST(PackBuilderCommandLine, HelpIsRussianAndBadArgumentsAreRefused) {
+  const struct {
+    QStringList args;
+    int code;
+    const char* says;
+  } cases[] = {
+      {{"--help"}, 0, "Использование: timpa-pack"},
+      {{}, 2, "Использование"},
+      {{"only-one"}, 2, "Использование"},
+      {{"--base"}, 2, "--base"},
+      {{"--frobnicate", "a", "b"}, 2, "--frobnicate"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const PackRun r = runPack(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_TRUE((r.out + r.err).contains(QString::fromUtf8(c.says))) << (r.out + r.err).toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace tools_test

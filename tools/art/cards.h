@@ -1,0 +1,21 @@
+#pragma once
+// Tile pictures: the eighteen faces and the back, at the sizes the board
+// shows them so nothing is stretched on screen.
+#include <QImage>
+#include <QSize>
+
+#include "tools/art/theme.h"
+
+namespace art {
+
+inline constexpr QSize kFaceSize(71, 121);
+inline constexpr QSize kBackSize(73, 121);
+
+// Face `index` (0..17) of the theme: its emoji on a light card.
+QImage drawFace(const Theme& theme, int index);
+
+// The back: an ornament with no picture on it, left-right symmetric so it
+// looks the same while the board flips it.
+QImage drawBack(const Theme& theme);
+
+}  // namespace art

@@ -1,0 +1,94 @@
+// timpa-art: makes the game's built-in pictures and sounds.
+//
+//   timpa-art <outdir> [--preview <dir>]
+//
+// writes <outdir>/level1/ and <outdir>/level2/ in the layout timpa-pack
+// reads (faces 01.png..18.png, back.png, backfon1.bmp, backfon2.bmp,
+// rotate.wav, strik.wav, kare.wav) and <outdir>/fon.wav. With --preview it
+// also writes pictures to look at. The output is the same on every run.
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+#include <exception>
+
+#include "tools/art/effects.h"
+#include "tools/art/levelart.h"
+#include "tools/art/music.h"
+#include "tools/art/preview.h"
+#include "tools/art/wav.h"
+
+namespace {
+
+// Marks a folder as ours, so a rerun may clear it but never a folder the
+// user happened to name level1.
+constexpr const char* kMarker = ".timpa-art";
+
+void freshFolder(const QString& path) {
+  QDir dir(path);
+  if (dir.exists()) {
+    if (!dir.exists(kMarker) && !dir.isEmpty())
+      throw std::runtime_error(path.toStdString() + " exists and was not made by timpa-art");
+    if (!dir.removeRecursively()) throw std::runtime_error("cannot clear " + path.toStdString());
+  }
+  if (!QDir().mkpath(path)) throw std::runtime_error("cannot create " + path.toStdString());
+  art::writeFile(path + "/" + kMarker, QByteArray());
+}
+
+void saveImage(const QImage& img, const QString& path, const char* format) {
+  if (!img.save(path, format)) throw std::runtime_error("cannot write " + path.toStdString());
+}
+
+void writeLevel(const QString& dir, const art::LevelArt& a, const QByteArray& flip,
+                const QByteArray& chime, const QByteArray& fanfare) {
+  freshFolder(dir);
+  for (std::size_t i = 0; i < a.faces.size(); ++i)
+    saveImage(a.faces[i], dir + QString("/%1.png").arg(i + 1, 2, 10, QChar('0')), "PNG");
+  saveImage(a.back, dir + "/back.png", "PNG");
+  saveImage(a.board, dir + "/backfon1.bmp", "BMP");
+  saveImage(a.result, dir + "/backfon2.bmp", "BMP");
+  art::writeFile(dir + "/rotate.wav", flip);
+  art::writeFile(dir + "/strik.wav", chime);
+  art::writeFile(dir + "/kare.wav", fanfare);
+}
+
+int usage() {
+  std::fputs("usage: timpa-art <outdir> [--preview <dir>]\n", stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  const QStringList args = app.arguments().mid(1);
+  QString out, preview;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    if (args[i] == "--preview" && i + 1 < args.size())
+      preview = args[++i];
+    else if (args[i].startsWith('-') || !out.isEmpty())
+      return usage();
+    else
+      out = args[i];
+  }
+  if (out.isEmpty()) return usage();
+
+  try {
+    const QByteArray flip = art::encodeWav(art::flipSound(), 1);
+    const QByteArray chime = art::encodeWav(art::chimeSound(), 1);
+    const QByteArray fanfare = art::encodeWav(art::fanfareSound(), 1);
+    int level = 1;
+    for (const art::Theme* theme : {&art::levelOne(), &art::levelTwo()}) {
+      const art::LevelArt a = art::makeLevelArt(*theme);
+      writeLevel(out + QString("/level%1").arg(level), a, flip, chime, fanfare);
+      if (!preview.isEmpty()) art::writePreviews(preview, level, a);
+      ++level;
+    }
+    // Last, so its presence means the whole set was written.
+    art::writeFile(out + "/fon.wav", art::encodeWav(art::backgroundMusic(), 2));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "timpa-art: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,94 @@
+#include "tools/pack/build.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "tools/pack/archive.h"
+#include "tools/pack/convert.h"
+#include "tools/pack/error.h"
+#include "tools/pack/inputs.h"
+
+namespace pack {
+
+QString faceEntry(int number) { return QStringLiteral("RCDATA/R00%1").arg(number); }
+
+namespace {
+
+struct Piece {
+  QString entry;
+  QString file;      // in the folder; empty when not there
+  QString expected;  // what the player should have put there, for the message
+  bool deflate;
+  std::function<QByteArray(const QString&)> convert;
+};
+
+std::vector<Piece> pieces(const Inputs& in, QStringList& warnings) {
+  const auto tile = [](QSize size) {
+    return [size](const QString& path) { return tileJpeg(path, size); };
+  };
+  const auto background = [&warnings](QSize size) {
+    return [size, &warnings](const QString& path) { return backgroundBmp(path, size, warnings); };
+  };
+  std::vector<Piece> list;
+  for (int n = 1; n <= kFaces; ++n)
+    list.push_back({faceEntry(n), in.faces[std::size_t(n - 1)],
+                    QString::fromUtf8("«%1.*» (лицо %2)").arg(n, 2, 10, QChar('0')).arg(n), false,
+                    tile(kFaceSize)});
+  list.push_back({"RCDATA/rub", in.back, QString::fromUtf8("«back.*» (рубашка плиток)"), false,
+                  tile(kBackSize)});
+  list.push_back({"BITMAP/backfon1", in.backfon1, QString::fromUtf8("«backfon1.*» (фон доски)"),
+                  true, background(kBoardSize)});
+  list.push_back({"BITMAP/backfon2", in.backfon2,
+                  QString::fromUtf8("«backfon2.*» (фон окна результата)"), true,
+                  background(kResultSize)});
+  list.push_back({"WAVE/rotate", in.rotate, QString::fromUtf8("«rotate.wav» (звук переворота)"),
+                  true, checkedWave});
+  list.push_back({"WAVE/strik", in.strik, QString::fromUtf8("«strik.wav» (звук пары)"), true,
+                  checkedWave});
+  list.push_back({"WAVE/kare", in.kare, QString::fromUtf8("«kare.wav» (звук победы)"), true,
+                  checkedWave});
+  return list;
+}
+
+}  // namespace
+
+Outcome buildPack(const Options& options) {
+  Outcome outcome;
+  const Inputs in = scanFolder(options.folder);
+  outcome.warnings = in.warnings;
+  std::unique_ptr<BasePack> base;
+  if (!options.base.isEmpty()) base = std::make_unique<BasePack>(options.base);
+
+  QStringList problems;
+  bool facesMissing = false;
+  std::vector<Entry> entries;
+  for (const Piece& piece : pieces(in, outcome.warnings)) {
+    try {
+      if (!piece.file.isEmpty()) {
+        entries.push_back({piece.entry, piece.convert(piece.file), piece.deflate});
+      } else if (base) {
+        std::optional<QByteArray> data = base->find(piece.entry);
+        if (!data)
+          throw Error(QString::fromUtf8("нет файла %1, и в пакете «%2» нет %3")
+                          .arg(piece.expected, base->path(), piece.entry));
+        entries.push_back({piece.entry, *data, piece.deflate});
+        outcome.fromBase << piece.entry;
+      } else if (!in.numbered && piece.entry.startsWith("RCDATA/R00")) {
+        facesMissing = true;  // one line for all eighteen, below
+      } else {
+        throw Error(QString::fromUtf8("нет файла %1").arg(piece.expected));
+      }
+    } catch (const Error& e) {
+      problems << e.message();
+    }
+  }
+  if (facesMissing)
+    problems.prepend(QString::fromUtf8(
+        "нет лиц плиток: положите в папку 18 картинок или файлы 01.* … 18.* (или укажите --base)"));
+  if (!problems.isEmpty()) throw Error(problems.join('\n'));
+  writePack(options.out, entries);
+  return outcome;
+}
+
+}  // namespace pack

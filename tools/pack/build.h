@@ -1,0 +1,28 @@
+#pragma once
+// Building one pack from a folder, with pieces missing from the folder
+// taken from a base pack when one is given.
+#include <QString>
+#include <QStringList>
+
+namespace pack {
+
+struct Options {
+  QString folder;
+  QString out;
+  QString base;  // empty: every piece must be in the folder
+};
+
+struct Outcome {
+  QStringList warnings;
+  QStringList fromBase;  // entry names copied from the base pack
+};
+
+// Throws pack::Error listing every problem found (one per line); nothing is
+// written then.
+Outcome buildPack(const Options& options);
+
+// "RCDATA/R001" … "RCDATA/R009", "RCDATA/R0010" … "RCDATA/R0018": the game
+// asks for "R00" and the face number, however many digits it has.
+QString faceEntry(int number);
+
+}  // namespace pack

@@ -1,0 +1,31 @@
+#pragma once
+// Turning the player's files into pack entries.
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+namespace pack {
+
+inline constexpr QSize kFaceSize(71, 121);
+inline constexpr QSize kBackSize(73, 121);
+inline constexpr QSize kBoardSize(809, 597);
+inline constexpr QSize kResultSize(396, 216);
+inline constexpr int kJpegQuality = 92;
+
+// A picture of any size made to cover `size` (aspect kept, the middle cut
+// out, smooth scaling; a picture already that size is kept pixel for
+// pixel), transparency laid on white, as JPEG.
+QByteArray tileJpeg(const QString& path, QSize size);
+
+// A window background as a 24-bit BMP, at its own size; `warnings` gets a
+// line when the size is not `expected` or the source is lossy.
+QByteArray backgroundBmp(const QString& path, QSize expected, QStringList& warnings);
+
+// The file's bytes, after checking it is a RIFF WAVE.
+QByteArray checkedWave(const QString& path);
+
+// Every function above throws pack::Error naming the file when it cannot
+// read or use it.
+
+}  // namespace pack

@@ -1,0 +1,79 @@
+#include "tools/pack/inputs.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QRegularExpression>
+
+#include "tools/pack/error.h"
+
+namespace pack {
+
+namespace {
+
+bool isPicture(const QFileInfo& file) {
+  static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+  return formats.contains(file.suffix().toLower().toLatin1());
+}
+
+// Puts `file` into `slot`, refusing a second file for the same piece.
+void claim(QString& slot, const QFileInfo& file, QStringList& problems) {
+  if (!slot.isEmpty()) {
+    problems << QString::fromUtf8("два файла для одного места: «%1» и «%2» — оставьте один")
+                    .arg(QFileInfo(slot).fileName(), file.fileName());
+    return;
+  }
+  slot = file.filePath();
+}
+
+}  // namespace
+
+Inputs scanFolder(const QString& folder) {
+  const QDir dir(folder);
+  if (!QFileInfo(folder).isDir())
+    throw Error(QString::fromUtf8("папка «%1» не найдена").arg(folder));
+
+  Inputs in;
+  QStringList problems;
+  QList<QFileInfo> pictures;
+  static const QRegularExpression number(QStringLiteral("^[0-9]{2}$"));
+  const auto files = dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& f : files) {
+    const QString stem = f.completeBaseName().toLower();
+    if (stem == "back")
+      claim(in.back, f, problems);
+    else if (stem == "backfon1")
+      claim(in.backfon1, f, problems);
+    else if (stem == "backfon2")
+      claim(in.backfon2, f, problems);
+    else if (stem == "rotate")
+      claim(in.rotate, f, problems);
+    else if (stem == "strik")
+      claim(in.strik, f, problems);
+    else if (stem == "kare")
+      claim(in.kare, f, problems);
+    else if (number.match(stem).hasMatch() && stem.toInt() >= 1 && stem.toInt() <= kFaces) {
+      in.numbered = true;
+      claim(in.faces[std::size_t(stem.toInt() - 1)], f, problems);
+    } else if (isPicture(f)) {
+      pictures << f;
+    }
+  }
+
+  if (in.numbered) {
+    QStringList unused;
+    for (const QFileInfo& f : pictures) unused << f.fileName();
+    if (!unused.isEmpty())
+      in.warnings << QString::fromUtf8("лица взяты из файлов 01…18, эти картинки не использованы: %1")
+                         .arg(unused.join(", "));
+  } else if (pictures.size() == kFaces) {
+    for (int i = 0; i < kFaces; ++i) in.faces[std::size_t(i)] = pictures[i].filePath();
+  } else if (!pictures.isEmpty()) {
+    problems << QString::fromUtf8(
+                    "в папке %1 картинок для лиц, а нужно ровно 18 (или назовите их 01…18)")
+                    .arg(pictures.size());
+  }
+  if (!problems.isEmpty()) throw Error(problems.join('\n'));
+  return in;
+}
+
+}  // namespace pack

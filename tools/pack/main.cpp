@@ -1,0 +1,81 @@
+// timpa-pack: builds a picture-and-sound pack for the game from a folder.
+#include <QCoreApplication>
+#include <cstdio>
+
+#include "tools/pack/build.h"
+#include "tools/pack/error.h"
+
+namespace {
+
+const char* const kUsage =
+    "Использование: timpa-pack [--base ПАКЕТ] <папка> <пакет>\n"
+    "\n"
+    "Собирает пакет картинок и звуков для «Тимпы» (blq.dll — первый уровень,\n"
+    "blx.dll — второй) из файлов в папке:\n"
+    "  01.* … 18.*        лица плиток, любые картинки любого размера; если файлов\n"
+    "                     с номерами нет, берутся ровно 18 картинок папки\n"
+    "                     по порядку имён;\n"
+    "  back.*             рубашка плиток;\n"
+    "  backfon1.*         фон доски, 809×597 (цвет точки (5, высота-5) вырезается);\n"
+    "  backfon2.*         фон окна результата, 396×216;\n"
+    "  rotate.wav, strik.wav, kare.wav   звуки игры.\n"
+    "Лица приводятся к 71×121, рубашка к 73×121 (середина картинки).\n"
+    "\n"
+    "  --base ПАКЕТ       всё, чего нет в папке, взять из этого пакета,\n"
+    "                     например: timpa-pack --base blq.dll мои-фото blq.dll\n"
+    "  --help             эта справка\n"
+    "\n"
+    "Usage: timpa-pack [--base PACK] <folder> <out-pack>  (builds a game pack)\n";
+
+void say(FILE* to, const QString& text) { std::fputs(text.toUtf8().constData(), to); }
+
+int usageError(const QString& why) {
+  say(stderr, "timpa-pack: " + why + "\n\n");
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Core is enough for the image plugins, and runs without a display.
+  QCoreApplication app(argc, argv);
+  pack::Options options;
+  QStringList positional;
+  const QStringList args = app.arguments().mid(1);
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (a == "--base") {
+      if (i + 1 >= args.size()) return usageError(QString::fromUtf8("после --base нужен пакет"));
+      options.base = args[++i];
+    } else if (a.startsWith("--base=")) {
+      options.base = a.mid(7);
+    } else if (a.startsWith('-') && a.size() > 1) {
+      return usageError(QString::fromUtf8("неизвестный ключ %1").arg(a));
+    } else {
+      positional << a;
+    }
+  }
+  if (positional.size() != 2) return usageError(QString::fromUtf8("нужны папка и имя пакета"));
+  options.folder = positional[0];
+  options.out = positional[1];
+
+  try {
+    const pack::Outcome outcome = pack::buildPack(options);
+    for (const QString& w : outcome.warnings) say(stderr, QString::fromUtf8("timpa-pack: внимание: ") + w + "\n");
+    QString done = QString::fromUtf8("timpa-pack: пакет «%1» собран").arg(options.out);
+    if (!outcome.fromBase.isEmpty())
+      done += QString::fromUtf8(", из «%1» взято: %2").arg(options.base, outcome.fromBase.join(", "));
+    say(stdout, done + "\n");
+  } catch (const pack::Error& e) {
+    for (const QString& line : e.message().split('\n'))
+      say(stderr, QString::fromUtf8("timpa-pack: ошибка: ") + line + "\n");
+    say(stderr, QString::fromUtf8("timpa-pack: пакет не собран\n"));
+    return 1;
+  }
+  return 0;
+}
