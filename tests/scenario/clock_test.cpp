@@ -1,0 +1,64 @@
+// The play clock on the virtual clock: the clock line, missed ticks, and
+// the 60-minute limit in the middle of an attempt.
+#include <map>
+
+#include "board/clock.h"
+#include "board/deck.h"
+#include "board/game.h"
+#include "board/turning.h"
+#include "support/game.h"
+
+using testing_support::GameTest;
+
+namespace {
+
+constexpr std::uint32_t kPlay = 15050;
+
+class PlayClock : public GameTest {};
+
+TEST_F(PlayClock, ClockLineCountsMinutesAndSecondsWithoutLeadingZeros) {
+  start();
+  std::vector<std::uint32_t> resultAt;
+  board::showResult = [&] { resultAt.push_back(clock.now()); };
+  std::map<int, QString> line;
+  for (int s : {0, 65, 3599})
+    clock.at(kPlay + 1000 * static_cast<std::uint32_t>(s) + 500, [&, s] { line[s] = form1->Label2->text(); });
+  clock.runTo(kPlay + 3600 * 1000 + 5000);
+
+  EXPECT_EQ(line[0], QStringLiteral("Время:"));
+  EXPECT_EQ(line[65], QStringLiteral("Время: 1:5"));
+  EXPECT_EQ(line[3599], QStringLiteral("Время: 59:59"));
+  EXPECT_EQ(form1->Label2->text(), QStringLiteral("Время: 60:0"));
+  EXPECT_EQ(resultAt, std::vector<std::uint32_t>{kPlay + 3600 * 1000});
+  EXPECT_FALSE(form1->Timer1.enabled());
+  EXPECT_EQ(board::played.elapsed, 3600);
+}
+
+TEST_F(PlayClock, ATickDueWhileNothingIsHandledIsNotMadeUp) {
+  start();
+  clock.at(kPlay + 10500, [&] { clock.skip(5000); });  // busy: five ticks fall due
+  clock.runTo(kPlay + 17200);
+  // Ticks at 1 … 10 s, one overdue tick at 15.5 s, then 16.5 s.
+  EXPECT_EQ(board::played.elapsed, 12);
+}
+
+TEST_F(PlayClock, TheLimitOpensTheResultInTheMiddleOfAnAttemptWhichGoesOnAfter) {
+  start();
+  const std::uint32_t limit = kPlay + 3600 * 1000;
+  const int n = 5;
+  pressTile(limit - 500, n);
+  bool heldWhileShown = false;
+  clock.at(limit + 1500, [&] {
+    heldWhileShown = form2->isVisible() && form1->Image[n].width == -71 && board::turn.openstate == 2;
+    form2->close();  // the window system's close request on the result window
+  });
+  clock.runTo(limit + 3000);
+
+  EXPECT_TRUE(heldWhileShown);
+  EXPECT_EQ(form1->Image[n].width, 73) << "the interrupted turn went on";
+  EXPECT_EQ(board::turn.openstate, 0);
+  EXPECT_EQ(readFile("lbf.me"), "false");
+  EXPECT_EQ(form2->Label2->text(), QStringLiteral("Сделано ходов : 1"));
+}
+
+}  // namespace
