@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libqt6test6
   libsdl2-mixer-dev libzip-dev libjpeg-dev
   libgtest-dev libbenchmark-dev
-  fonts-noto-color-emoji fonts-dejavu-core
+  fonts-noto-color-emoji fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth xdotool imagemagick openbox wmctrl x11-utils
 )
 missing=()

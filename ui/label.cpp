@@ -10,7 +10,10 @@ Label::Label(QWidget* parent, QPoint pos, const FontSpec& spec, QColor colour,
              const QString& caption)
     : QLabel(parent) {
   QFont font;
-  font.setFamilies({QString::fromLatin1(spec.family), QStringLiteral("DejaVu Sans")});
+  // Where the designed face is missing, a narrow Cyrillic sans keeps the
+  // texts inside the boxes laid out for it.
+  font.setFamilies({QString::fromLatin1(spec.family), QStringLiteral("DejaVu Sans Condensed"),
+                    QStringLiteral("DejaVu Sans")});
   font.setPixelSize(spec.pixelHeight);
   font.setBold(spec.bold);
   font.setItalic(spec.italic);

@@ -71,12 +71,12 @@ void addPad(Loop& loop) {
   const double bar = double(kFramesPerBeat * kBeatsPerBar) / kRate;
   for (int b = 0; b < kBars; ++b) {
     for (int tone : kChords[std::size_t(b)].tones) {
-      const double f = noteHz(tone);
+      const double f = noteHz(tone - 12);  // under the arpeggio, warm
       for (double detune : {0.9985, 1.0015}) {
         loop.add(at(b, 0), bar + 2.0, detune < 1 ? 0.35 : 0.65, [=](double t) {
           const double swell = t < 0.7 ? 0.5 - 0.5 * std::cos(M_PI * t / 0.7) : 1.0;
           const double fade = t < bar ? 1.0 : std::exp(-(t - bar) / 0.45);
-          return 0.045 * swell * fade * std::sin(kTwoPi * f * detune * t);
+          return 0.055 * swell * fade * std::sin(kTwoPi * f * detune * t);
         });
       }
     }
@@ -88,13 +88,13 @@ void addArpeggio(Loop& loop) {
   static constexpr int kPattern[] = {0, 1, 2, 3, 4, 3, 2, 1};
   for (int b = 0; b < kBars; ++b) {
     const Chord& c = kChords[std::size_t(b)];
-    const int ladder[] = {c.tones[0] - 12, c.tones[1] - 12, c.tones[2] - 12, c.tones[0], c.tones[1]};
+    const int ladder[] = {c.tones[0], c.tones[1], c.tones[2], c.tones[0] + 12, c.tones[1] + 12};
     for (int step = 0; step < 8; ++step) {
       const double f = noteHz(ladder[kPattern[step]]);
       const double pan = step % 2 ? 0.62 : 0.38;
       loop.add(at(b, step * 0.5), 2.4, pan, [=](double t) {
         const double env = pluck(t, 0.006, 0.42);
-        return 0.16 * env *
+        return 0.12 * env *
                (std::sin(kTwoPi * f * t) + 0.18 * std::sin(2 * kTwoPi * f * t) * env +
                 0.05 * std::sin(3 * kTwoPi * f * t) * env);
       });
