@@ -87,9 +87,11 @@ void TForm2::FormActivate() {
     Label5->setCaption(QStringLiteral("Продолжить"));
 }
 
+// The flag is written before the fade: when the write fails, the error box
+// shows over a window the player can still see and use.
 void TForm2::Label4Click() {
-  ui::fade(*this, alpha, -5);
   media::writeLevel("false");
+  ui::fade(*this, alpha, -5);
   close();
   board_.close();
 }

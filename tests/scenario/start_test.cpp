@@ -166,4 +166,23 @@ TEST_F(Start, AboutBoxHoldsAWaitWhileTheClockGoesOn) {
   EXPECT_EQ(form1->Image[5].width, 73) << "and resumes once it closes";
 }
 
+TEST_F(Start, WhileABoxIsOpenTheBoardTakesNoInput) {
+  answerAfterMs = 2000;
+  const std::uint32_t t = kStartSequenceMs + 1000;
+  start();
+  clickLink(t, form1->Label3);
+  pressTile(t + 300, 7);
+  keyAt(t + 400, Qt::Key_Escape);
+  clickLink(t + 500, form1->Label3);
+  clock.runTo(t + 4000);
+
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(board::turn.moves, 0);
+  EXPECT_FALSE(boardClosed());
+  EXPECT_EQ(readFile("lbf.me"), "false");
+  pressTile(t + 4100, 7);  // and takes it again once the box is closed
+  clock.runTo(t + 4200);
+  EXPECT_EQ(board::turn.moves, 1);
+}
+
 }  // namespace
