@@ -83,6 +83,10 @@ QByteArray Pack::read(const Item& item, const std::string& resource) const {
 namespace {
 
 PackHandle openArchive(const std::string& path, std::string name) {
+  // Only a regular file can be a pack: a pipe or device would block or
+  // stream forever inside the zip reader.
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return nullptr;
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (!archive) return nullptr;

@@ -27,6 +27,14 @@ void rowRuns(const QRgb* row, int width, QRgb key, QList<Run>& runs) {
   }
 }
 
+// Only the 32-bit layouts can be read as QRgb; premultiplied pixels would
+// change their RGB with alpha, so those are converted back first.
+QImage readable(const QImage& picture) {
+  const bool direct =
+      picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+  return direct ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+}
+
 }  // namespace
 
 QRegion shaperegion(const QImage& picture) {
@@ -34,13 +42,15 @@ QRegion shaperegion(const QImage& picture) {
   const int h = picture.height();
   if (w <= 0 || h <= 0) return QRegion();
   if (w < 6 || h < 5) return QRegion(0, 0, w, h);
+  return regionWithout(picture, picture.pixel(5, h - 5));
+}
 
-  // Only the 32-bit layouts can be read as QRgb; premultiplied pixels would
-  // change their RGB with alpha, so those are converted back first.
-  const bool direct =
-      picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
-  const QImage image = direct ? picture : picture.convertToFormat(QImage::Format_ARGB32);
-  const QRgb key = image.pixel(5, h - 5) & kRgbMask;
+QRegion regionWithout(const QImage& picture, QRgb colour) {
+  const int w = picture.width();
+  const int h = picture.height();
+  if (w <= 0 || h <= 0) return QRegion();
+  const QImage image = readable(picture);
+  const QRgb key = colour & kRgbMask;
 
   // Rows with the same runs as the row above grow the band above instead of
   // starting one: a window outline is mostly tall straight stretches, and

@@ -11,4 +11,7 @@ namespace media {
 
 QRegion shaperegion(const QImage& picture);
 
+// The picture's rectangle without every pixel of exactly `colour` (RGB).
+QRegion regionWithout(const QImage& picture, QRgb colour);
+
 }  // namespace media

@@ -68,7 +68,7 @@ void TForm2::FormCreate() {
     setPalette(p);
   }
   // Pure black is the window's colour key: it is see-through like the outline.
-  ui::applyShape(*this, media::shaperegion(Image1));
+  ui::applyShape(*this, media::shaperegion(Image1) & media::regionWithout(Image1, qRgb(0, 0, 0)));
 }
 
 void TForm2::FormActivate() {

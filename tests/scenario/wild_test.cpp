@@ -73,7 +73,9 @@ class WildGame : public testing_support::GameTest {
         ASSERT_TRUE(atPlace) << "tile " << n << " at " << t.left << "," << t.top << " " << t.width << "x" << t.height;
       }
     }
-    if (ready()) ASSERT_EQ(found, 2 * turn.pairs);
+    if (ready()) {
+      ASSERT_EQ(found, 2 * turn.pairs);
+    }
     const QByteArray flag = readFile("lbf.me");
     if (restarts() > 0) {
       const bool up = board::state.level != "true" && result::verdict.points >= 60;
