@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Тимпа"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("timpa"));
   board::TForm1 form1;
   result::TForm2 form2(form1);
   board::showResult = [] { result::ShowModal(); };

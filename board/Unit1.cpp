@@ -96,7 +96,8 @@ void TForm1::FormCreate() {
     state.packBroken = true;
     return ui::message(QStringLiteral("Библиотека %1 повреждена").arg(QLatin1String(name)));
   }
-  Image37 = media::loadBitmap(*state.pack, "backfon1");
+  // Without its background the board stays a plain, unshaped window.
+  Image37 = media::requireBitmap(*state.pack, "backfon1");
   ui::applyShape(*this, media::shaperegion(Image37));
   update();
 }

@@ -79,6 +79,9 @@ class SdlAudio final : public Audio {
   }
 
   static bool openDevice() {
+    // SDL would otherwise take SIGINT and SIGTERM for itself, and the game,
+    // which never asks SDL for events, could then not be stopped by them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

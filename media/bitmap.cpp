@@ -62,4 +62,10 @@ QImage loadBitmap(const Pack& pack, const std::string& name) {
   return image.convertToFormat(QImage::Format_RGB32);
 }
 
+QImage requireBitmap(const Pack& pack, const std::string& name) {
+  QImage image = loadBitmap(pack, name);
+  if (image.isNull()) throw pack.missing(name);
+  return image;
+}
+
 }  // namespace media

@@ -36,5 +36,8 @@ std::optional<QByteArray> findWAVE(const Pack& pack, const std::string& name);
 // "BITMAP/<name>" decoded as BMP in the display's format (RGB32). A missing
 // entry gives an empty picture; a corrupt one throws.
 QImage loadBitmap(const Pack& pack, const std::string& name);
+// As loadBitmap, but a missing entry throws: a window without its background
+// would have no shape at all and show nothing.
+QImage requireBitmap(const Pack& pack, const std::string& name);
 
 }  // namespace media

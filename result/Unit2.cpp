@@ -61,12 +61,10 @@ TForm2::~TForm2() {
 
 void TForm2::FormCreate() {
   if (!board::state.pack) return;
-  Image1 = media::loadBitmap(*board::state.pack, "backfon2");
-  if (!Image1.isNull()) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Image1.pixelColor(2, Image1.height() - 2));
-    setPalette(p);
-  }
+  Image1 = media::requireBitmap(*board::state.pack, "backfon2");
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Image1.pixelColor(2, Image1.height() - 2));
+  setPalette(p);
   // Pure black is the window's colour key: it is see-through like the outline.
   ui::applyShape(*this, media::shaperegion(Image1) & media::regionWithout(Image1, qRgb(0, 0, 0)));
 }

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth xdotool imagemagick openbox wmctrl x11-utils
+  desktop-file-utils appstream dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do

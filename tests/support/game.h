@@ -25,7 +25,7 @@ struct Box {
 };
 
 class GameTest : public ::testing::Test {
- protected:
+ public:
   GameTest();
   ~GameTest() override;
 
