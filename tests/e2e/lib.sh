@@ -1,92 +1,222 @@
 # Shared by the end-to-end tests: a real X server with a window manager, the
 # built game copied into a scratch folder, and a player's hands and eyes.
 # Usage: source lib.sh <game-folder>; then the helpers below.
+# E2E_SHOTS=<dir> keeps the screenshots there (named after the test);
+# E2E_KEEP=1 keeps the whole scratch folder.
 set -euo pipefail
 
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_TEST=$(basename "$0" .sh)
 E2E_GAME_SRC=$(cd "$1" && pwd)
+for f in timpa blq.dll blx.dll lbf.me; do
+  [ -s "$E2E_GAME_SRC/$f" ] || { echo "FAIL: $E2E_GAME_SRC/$f missing: build timpa and timpa_game_data" >&2; exit 1; }
+done
 E2E_ROOT=$(mktemp -d /tmp/timpa-e2e.XXXXXX)
 E2E_GAME="$E2E_ROOT/game"
-E2E_SHOTS=${E2E_SHOTS:-$E2E_ROOT/shots}
-mkdir -p "$E2E_GAME" "$E2E_SHOTS"
+if [ -n "${E2E_SHOTS:-}" ]; then
+  mkdir -p "$E2E_SHOTS"
+  E2E_SHOTS=$(cd "$E2E_SHOTS" && pwd)
+else
+  E2E_SHOTS="$E2E_ROOT/shots"
+fi
+export E2E_SHOTS
+mkdir -p "$E2E_GAME" "$E2E_SHOTS" "$E2E_ROOT/runtime"
+chmod 700 "$E2E_ROOT/runtime"
 cp -a "$E2E_GAME_SRC"/. "$E2E_GAME"/
 printf false > "$E2E_GAME/lbf.me"
-export SDL_AUDIODRIVER=dummy
-unset QT_QPA_PLATFORM
+export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$E2E_ROOT/runtime"
+unset QT_QPA_PLATFORM XAUTHORITY
 E2E_PIDS=()
 GAME_PID=""
+EYES="python3 $E2E_DIR/eyes.py"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
 note() { echo "# $*"; }
 
+# Every running copy of the game started from the scratch folder, also the
+# ones a copy started by itself.
+game_pids() {
+  local p exe
+  for p in /proc/[0-9]*; do
+    exe=$(readlink "$p/exe" 2>/dev/null) || continue
+    [ "$exe" = "$E2E_GAME/timpa" ] && echo "${p#/proc/}"
+  done
+  return 0
+}
+
 e2e_cleanup() {
-  local pid
-  for pid in ${GAME_PID:-} "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  local rc=$? pid
+  for pid in $(game_pids) ${GAME_PID:-}; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${E2E_PIDS[@]}" "$E2E_WATCHER"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
+  if [ "$rc" -ne 0 ]; then
+    [ -s "$E2E_ROOT/game.log" ] && { echo "--- game output:" >&2; cat "$E2E_ROOT/game.log" >&2; }
+    echo "--- screenshots: $E2E_SHOTS" >&2
+    [ "$E2E_SHOTS" = "$E2E_ROOT/shots" ] && E2E_KEEP=1
+  fi
   [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_ROOT"
+  [ -z "${E2E_KEEP:-}" ] || echo "# scratch folder kept: $E2E_ROOT" >&2
 }
 trap e2e_cleanup EXIT
+trap 'exit 129' HUP INT TERM
 
-# A free display number, an X server on it and openbox as the window manager.
+# A test killed outright (a CTest timeout) runs no trap: this watcher then
+# ends what the test started and removes its scratch folder.
+(
+  trap '' HUP INT
+  while kill -0 $$ 2>/dev/null; do sleep 1; done
+  for pid in $(game_pids) $(cat "$E2E_ROOT/pids" 2>/dev/null); do kill "$pid" 2>/dev/null; done
+  [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_ROOT"
+) >/dev/null 2>&1 &
+E2E_WATCHER=$!
+
+# An X server on a display it picks itself (so parallel tests never race for
+# one), the classic stippled root so cut-out corners show what lies behind,
+# and openbox as the window manager.
 start_x() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-  done
-  export DISPLAY=":$n"
-  Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$E2E_ROOT/xvfb.log" 2>&1 &
+  local n=""
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -retro \
+    3>"$E2E_ROOT/display" >"$E2E_ROOT/xvfb.log" 2>&1 &
   E2E_PIDS+=($!)
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+  echo $! >>"$E2E_ROOT/pids"
+  for _ in $(seq 400); do
+    n=$(cat "$E2E_ROOT/display" 2>/dev/null || true)
+    [ -n "$n" ] && break
+    kill -0 "${E2E_PIDS[-1]}" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$n" ] || { cat "$E2E_ROOT/xvfb.log" >&2; fail "Xvfb did not start"; }
+  export DISPLAY=":$n"
+  xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
   openbox --sm-disable >"$E2E_ROOT/openbox.log" 2>&1 &
   E2E_PIDS+=($!)
-  for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
-  # A patterned root, so cut-out parts of a window show what lies behind.
-  xsetroot -solid '#3050a0' 2>/dev/null || true
+  echo $! >>"$E2E_ROOT/pids"
+  for _ in $(seq 400); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+  wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+  note "X on $DISPLAY"
 }
 
 # Starts the game in its folder; its output goes to game.log.
 start_game() {
-  (cd "$E2E_GAME" && exec ./timpa) >"$E2E_ROOT/game.log" 2>&1 &
+  (cd "$E2E_GAME" && exec ./timpa) >>"$E2E_ROOT/game.log" 2>&1 &
   GAME_PID=$!
 }
 
-game_running() { [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; }
+# Whether the game started last (or found by the test) still runs; a zombie
+# left for a parent that does not reap it counts as ended.
+game_running() {
+  local state
+  [ -n "$GAME_PID" ] || return 1
+  state=$(sed -n 's/^State:[[:space:]]*\([A-Z]\).*/\1/p' "/proc/$GAME_PID/status" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
 
-# Waits up to $2 seconds (default 10) for the game to end; fails otherwise.
+# Waits up to $1 seconds (default 20) for the game to end; fails otherwise.
 wait_game_end() {
-  local limit=${1:-10} i
-  for i in $(seq $((limit * 20))); do game_running || { wait "$GAME_PID" 2>/dev/null || true; return 0; }; sleep 0.05; done
+  local limit=${1:-20}
+  for _ in $(seq $((limit * 20))); do
+    game_running || { wait "$GAME_PID" 2>/dev/null || true; return 0; }
+    sleep 0.05
+  done
   fail "the game is still running after ${limit}s"
 }
 
-# The id of a visible window whose title is exactly $1, waiting up to $2 s.
+# Visible windows titled exactly $1.
+windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
+
+# The id of a visible window titled exactly $1 and not one of $3...,
+# waiting up to $2 s (default 20).
 wait_window() {
-  local title=$1 limit=${2:-10} id
+  local title=$1 limit=${2:-20} id w
+  shift 2 || shift $#
   for _ in $(seq $((limit * 20))); do
-    id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
+    for id in $(windows_named "$title"); do
+      for w in "$@"; do [ "$id" = "$w" ] && continue 2; done
+      echo "$id"
+      return 0
+    done
     sleep 0.05
   done
   fail "no window \"$title\" after ${limit}s"
 }
 
-window_geometry() { xdotool getwindowgeometry --shell "$1"; }
+# The id of a visible window of process $1 titled exactly $2, waiting up to
+# $3 s (default 20). Window ids are not enough to tell two runs apart: a
+# new client may be given the ids of one that just left.
+wait_window_of() {
+  local pid=$1 title=$2 limit=${3:-20} id
+  for _ in $(seq $((limit * 20))); do
+    id=$(xdotool search --onlyvisible --pid "$pid" --name "^$title\$" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  fail "no window \"$title\" of process $pid after ${limit}s"
+}
 
-# Screenshot of the whole screen into $E2E_SHOTS/$1.png.
-shot() { import -window root "$E2E_SHOTS/$1.png"; echo "$E2E_SHOTS/$1.png"; }
+# Waits up to $2 s for window $1 to be gone.
+wait_window_gone() {
+  local win=$1 limit=${2:-20}
+  for _ in $(seq $((limit * 20))); do
+    xwininfo -id "$win" 2>/dev/null | grep -q IsViewable || return 0
+    sleep 0.05
+  done
+  fail "window $win is still shown after ${limit}s"
+}
+
+# Sets X Y WIDTH HEIGHT of window $1: its inside, on the screen (xdotool's
+# own answer is off by the frame for a decorated window).
+geometry_of() {
+  local info
+  info=$(xwininfo -id "$1") || fail "no window $1"
+  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+# Screenshot of the whole screen into $E2E_SHOTS/<test>-$1.png.
+shot() {
+  local f="$E2E_SHOTS/$E2E_TEST-$1.png"
+  import -silent -window root "$f"
+  echo "$f"
+}
 
 # The colour of pixel (x, y) of a screenshot, as "r,g,b".
 pixel() {
-  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# The number of distinct colours in the w×h area at (x, y) of a screenshot.
+colours_in() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -unique-colors -format "%w" info:
 }
 
 # Clicks at (x, y) relative to window $1 with button $4 (default 1).
 click_in() {
-  local win=$1 x=$2 y=$3 button=${4:-1}
-  eval "$(window_geometry "$win")"
+  local win=$1 x=$2 y=$3 button=${4:-1} X Y WIDTH HEIGHT
+  geometry_of "$win"
   xdotool mousemove $((X + x)) $((Y + y)) click "$button"
 }
 
-key_in() { xdotool windowactivate --sync "$1" 2>/dev/null || true; xdotool key --window "$1" "$2"; }
+# Gives window $1 the focus and presses key $2 as the keyboard would (a key
+# sent to the window itself fails when the press already closed it).
+key_in() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null || true
+  xdotool key "$2"
+}
+
+# The text of message box $1, and its icon: "stop" or "none".
+box_text() { $EYES boxtext "$1"; }
+box_icon() { $EYES boxicon "$1"; }
 
 flag() { cat "$E2E_GAME/lbf.me"; }
+
+# Fails unless lbf.me holds exactly $1.
+expect_flag() {
+  local got
+  got=$(flag)
+  [ "$got" = "$1" ] || fail "lbf.me holds \"$got\", expected \"$1\"${2:+ ($2)}"
+}
