@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-qpa-plugins libqt6test6
   libsdl2-mixer-dev libzip-dev libjpeg-dev
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
   fonts-noto-color-emoji fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth xdotool imagemagick openbox wmctrl x11-utils
   desktop-file-utils appstream dpkg-dev
