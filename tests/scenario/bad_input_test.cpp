@@ -33,6 +33,12 @@ struct BadInput {
 
 void PrintTo(const BadInput& b, std::ostream* os) { *os << b.name; }
 
+// The bytes of a literal, NULs included, without its closing one.
+template <std::size_t N>
+QByteArray bytes(const char (&s)[N]) {
+  return QByteArray(s, N - 1);
+}
+
 class Spoiled : public GameTest {
  public:
   void TestBody() override {}
@@ -91,14 +97,14 @@ const BadInput kBadInputs[] = {
        as(g).changePack({"WAVE/strik", "WAVE/kare"});
      }, {}, Then::Plays},
     {"jpeg_header_broken", [](GameTest& g) {
-       as(g).changePack({}, {{"RCDATA/R001", QByteArray("\xff\xd8\xff\xe0 broken", 13)}});
+       as(g).changePack({}, {{"RCDATA/R001", bytes("\xff\xd8\xff\xe0 broken")}});
      }, {"R001"}, Then::Stops},
     {"jpeg_data_broken_halfway", [](GameTest& g) {
        const QByteArray face = jpegEntry(as(g), "R001");
        as(g).changePack({}, {{"RCDATA/R001", face.left(face.size() * 6 / 10)}});
      }, {"R001"}, Then::Plays},
     {"bmp_corrupt", [](GameTest& g) {
-       as(g).changePack({}, {{"BITMAP/backfon1", QByteArray("BM\x10\x00\x00\x00 not a bitmap", 22)}});
+       as(g).changePack({}, {{"BITMAP/backfon1", bytes("BM\x10\x00\x00\x00 not a bitmap")}});
      }, {"backfon1"}, Then::Plays},
     {"wave_corrupt", [](GameTest& g) {
        as(g).changePack({}, {{"WAVE/rotate", QByteArray("RIFX nonsense")}});
@@ -168,10 +174,11 @@ class BrokenMusic : public GameTest, public ::testing::WithParamInterface<const 
 
 TEST_P(BrokenMusic, ShowsTheErrorAndLeavesEscOff) {
   media::setAudio(nullptr);
-  const QByteArray good = "RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x44\xac\x00\x00"
-                          "\x88\x58\x01\x00\x02\x00\x10\x00data\x00\x10\x00\x00";
+  // A header that promises 4096 bytes of sound and has none.
+  const QByteArray cut = bytes("RIFF\x24\x10\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x44\xac\x00\x00"
+                               "\x88\x58\x01\x00\x02\x00\x10\x00data\x00\x10\x00\x00");
   const std::string kind = GetParam();
-  writeFile("fon.wav", kind == "empty" ? QByteArray() : kind == "truncated" ? good : QByteArray(3000, 'q'));
+  writeFile("fon.wav", kind == "empty" ? QByteArray() : kind == "truncated" ? cut : QByteArray(3000, 'q'));
   keyAt(kPlay + 1000, Qt::Key_Escape);
   start();
   clock.runTo(kPlay + 4000);
