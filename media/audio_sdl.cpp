@@ -4,8 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 
 #include "media/audio_device.h"
 #include "media/error.h"
@@ -16,6 +19,8 @@ namespace media {
 namespace {
 
 constexpr int kEffectChannel = 0;
+// Half an hour of CD sound; the music file is read into memory whole.
+constexpr std::uintmax_t kMaxMusicBytes = 320u << 20;
 
 class SdlAudio final : public Audio {
  public:
@@ -44,20 +49,32 @@ class SdlAudio final : public Audio {
     const std::string file = std::filesystem::path(path).filename().string();
     if (!ensureOpen())
       throw Error("Не удалось открыть файл " + file + ": нет даже беззвучного устройства");
+    const std::string failed = "Не удалось открыть файл " + file + ": ";
+    // Read whole and bounded: only a regular file, as a device or a pipe
+    // never ends.
+    std::error_code ec;
+    const std::uintmax_t length = std::filesystem::file_size(path, ec);
+    if (ec) throw Error(failed + (std::filesystem::exists(path, ec) ? "это не файл" : "файл не найден"));
+    if (length > kMaxMusicBytes) throw Error(failed + "файл слишком велик");
+    QByteArray whole(static_cast<qsizetype>(length), Qt::Uninitialized);
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(whole.data(), whole.size())) throw Error(failed + "ошибка ввода-вывода");
+    MusicImage image = musicImage(whole);
+    if (!image.fault.empty()) throw Error(failed + image.fault);
+    // SDL_mixer reads the music from these bytes while it plays.
+    auto bytes = std::make_unique<QByteArray>(std::move(image.bytes));
     // From a stream, SDL_mixer picks the decoder by the content, not by the
     // ".wav" in the name.
     Mix_Music* music = nullptr;
-    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) music = Mix_LoadMUS_RW(rw, 1);
-    if (!music) throw Error("Не удалось открыть файл " + file + ": " + Mix_GetError());
-    if (waveCutShort(path)) {
-      Mix_FreeMusic(music);
-      throw Error("Не удалось открыть файл " + file + ": данные обрываются");
-    }
+    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->constData(), static_cast<int>(bytes->size())))
+      music = Mix_LoadMUS_RW(rw, 1);
+    if (!music) throw Error(failed + Mix_GetError());
     if (music_) {
       Mix_HaltMusic();
       Mix_FreeMusic(music_);
     }
     music_ = music;
+    musicBytes_ = std::move(bytes);
   }
 
   void playMusic() override {
@@ -97,9 +114,14 @@ class SdlAudio final : public Audio {
       Mix_FreeChunk(it->second.chunk);  // halts it first if still playing
       effects_.erase(it);
     }
-    if (wave.size() > INT_MAX) return nullptr;
+    // Anything else could make SDL set gigabytes aside for a few bytes.
+    if (wave.size() > INT_MAX || !waveWhole(wave)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(wave.constData(), static_cast<int>(wave.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (!rw) return nullptr;
+    // Closed here: SDL_mixer 2.6 leaves it open when it knows no decoder for
+    // the bytes, even when asked to close it.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
     if (chunk) effects_.emplace(name, Effect{wave, chunk});
     return chunk;
   }
@@ -113,6 +135,7 @@ class SdlAudio final : public Audio {
   bool open_ = false;
   std::map<std::string, Effect> effects_;
   Mix_Music* music_ = nullptr;
+  std::unique_ptr<QByteArray> musicBytes_;  // what music_ reads from
 };
 
 }  // namespace

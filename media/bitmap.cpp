@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
+#include <climits>
 
 #include "media/pack_archive.h"
 #include "media/picture.h"
@@ -54,10 +55,17 @@ QImage loadBitmap(const Pack& pack, const std::string& name) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "BMP");
   // A few bytes of header can claim any size; ask before decoding.
-  const QSize size = reader.size();
+  QSize size = reader.size();
+  // Qt gives a top-down picture's height as stored: negative.
+  if (size.height() < 0) size.setHeight(size.height() == INT_MIN ? INT_MAX : -size.height());
   if (!size.isValid() || size.isEmpty()) throw pack.damaged(name);
   if (!pictureSizeAllowed(size)) throw pack.tooLarge(name);
-  QImage image;
+  // Qt leaves the pixels an RLE picture skips as it found the memory, and
+  // decodes into a picture of the right size and format when handed one:
+  // a cleared one makes those pixels colour 0, not leftover bytes.
+  QImage image(size, reader.imageFormat());
+  if (image.isNull()) throw pack.damaged(name);
+  image.fill(0);
   if (!reader.read(&image)) throw pack.damaged(name);
   return image.convertToFormat(QImage::Format_RGB32);
 }

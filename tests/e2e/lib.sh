@@ -39,10 +39,9 @@ note() { echo "# $*"; }
 # Every running copy of the game started from the scratch folder, also the
 # ones a copy started by itself.
 game_pids() {
-  local p exe
-  for p in /proc/[0-9]*; do
-    exe=$(readlink "$p/exe" 2>/dev/null) || continue
-    [ "$exe" = "$E2E_GAME/timpa" ] && echo "${p#/proc/}"
+  local p
+  for p in $(pgrep -x timpa); do
+    [ "$(readlink "/proc/$p/exe" 2>/dev/null)" = "$E2E_GAME/timpa" ] && echo "$p"
   done
   return 0
 }
@@ -55,7 +54,8 @@ e2e_cleanup() {
   if [ "$rc" -ne 0 ]; then
     [ -s "$E2E_ROOT/game.log" ] && { echo "--- game output:" >&2; cat "$E2E_ROOT/game.log" >&2; }
     echo "--- screenshots: $E2E_SHOTS" >&2
-    [ "$E2E_SHOTS" = "$E2E_ROOT/shots" ] && E2E_KEEP=1
+    # The logs and screenshots of a failure stay; the game's copy goes.
+    [ "$E2E_SHOTS" = "$E2E_ROOT/shots" ] && { E2E_KEEP=1; rm -rf "$E2E_GAME"; }
   fi
   [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_ROOT"
   [ -z "${E2E_KEEP:-}" ] || echo "# scratch folder kept: $E2E_ROOT" >&2
@@ -89,6 +89,15 @@ start_x() {
     sleep 0.05
   done
   [ -n "$n" ] || { cat "$E2E_ROOT/xvfb.log" >&2; fail "Xvfb did not start"; }
+  # Clients reach the display by its abstract socket first: it must be this
+  # server's, not one that another run left or started on the same number.
+  local inode
+  inode=$(awk -v a="@/tmp/.X11-unix/X$n" '$8 == a && $6 == "01" { print $7 }' /proc/net/unix | head -n1)
+  local fd owned=""
+  for fd in /proc/"${E2E_PIDS[-1]}"/fd/*; do
+    [ -n "$inode" ] && [ "$(readlink "$fd" 2>/dev/null)" = "socket:[$inode]" ] && owned=1
+  done
+  [ -n "$owned" ] || fail "display :$n is not served by the Xvfb this test started"
   export DISPLAY=":$n"
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
   openbox --sm-disable >"$E2E_ROOT/openbox.log" 2>&1 &
@@ -184,27 +193,19 @@ shot() {
   echo "$f"
 }
 
-# The colour of pixel (x, y) of a screenshot, as "r,g,b".
-pixel() {
-  convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
-}
-
-# The number of distinct colours in the w×h area at (x, y) of a screenshot.
-colours_in() {
-  convert "$1" -crop "$4x$5+$2+$3" +repage -unique-colors -format "%w" info:
-}
-
 # Clicks at (x, y) relative to window $1 with button $4 (default 1).
 click_in() {
   local win=$1 x=$2 y=$3 button=${4:-1} X Y WIDTH HEIGHT
   geometry_of "$win"
+  { [ "$x" -lt "$WIDTH" ] && [ "$y" -lt "$HEIGHT" ]; } || fail "($x,$y) lies outside window $win"
   xdotool mousemove $((X + x)) $((Y + y)) click "$button"
 }
 
 # Gives window $1 the focus and presses key $2 as the keyboard would (a key
 # sent to the window itself fails when the press already closed it).
 key_in() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null || true
+  timeout 5 xdotool windowactivate --sync "$1" 2>/dev/null ||
+    timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null || true
   xdotool key "$2"
 }
 

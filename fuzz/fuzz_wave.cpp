@@ -1,0 +1,75 @@
+// Sound bytes along every path the game gives them: a pack's WAVE entry,
+// an effect played on SDL_mixer's silent device, and the music file.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include "fuzz/common.h"
+#include "media/audio.h"
+#include "media/error.h"
+#include "media/pack.h"
+#include "media/wavecheck.h"
+
+namespace {
+
+// The chunk walk done over the bytes in memory: whether the "data" chunk
+// runs past the end, or is never reached.
+bool cutShortInMemory(std::string_view b) {
+  if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") return false;
+  unsigned long long at = 12;
+  while (at + 8 <= b.size()) {
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
+    const unsigned long long size = p[4] | p[5] << 8 | p[6] << 16 | 1ULL * p[7] << 24;
+    const bool data = b.substr(at, 4) == "data";
+    at += 8;
+    if (data) return at + size > b.size();
+    at += size + (size & 1);
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // No sound card is needed or wanted: the silent driver still decodes.
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // FluidSynth loads the system's whole sound font for every MIDI-looking
+  // input, seconds each under the sanitizer; its MIDI reader is not ours.
+  ::setenv("SDL_MIXER_DISABLE_FLUIDSYNTH", "1", 1);
+  // SDL_mixer 2.6.2 leaks a few KB in its FLAC reader for every bad FLAC
+  // header (once per music file in the game); that would end every run.
+  ::setenv("SDL_MIXER_DISABLE_FLAC", "1", 1);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const QByteArray wave(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  const bool riffWave = size >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WAVE";
+
+  const std::filesystem::path packPath = fuzz::scratchDir() / "blq.dll";
+  fuzz::writeFile(packPath, fuzz::storedZip({{"WAVE/rotate", bytes}}));
+  const media::PackHandle pack = media::openPackFile(packPath.string());
+  FUZZ_REQUIRE(pack);
+  std::optional<QByteArray> fromPack;
+  try {
+    fromPack = media::readWAVE(*pack, "rotate");
+  } catch (const media::Error&) {
+  }
+  FUZZ_REQUIRE(fromPack.has_value() == riffWave);
+  if (fromPack) FUZZ_REQUIRE(*fromPack == wave);
+
+  // The game only plays what readWAVE let through, but a damaged RIFF body
+  // passes that check, and the effect must stay silent, not crash.
+  media::audio().playEffect("rotate", wave);
+
+  const std::filesystem::path musicPath = fuzz::scratchDir() / "fon.wav";
+  fuzz::writeFile(musicPath, bytes);
+  FUZZ_REQUIRE(media::waveCutShort(musicPath.string()) == cutShortInMemory(bytes));
+  try {
+    media::audio().openMusic(musicPath.string());
+  } catch (const media::Error&) {
+  }
+  return 0;
+}
