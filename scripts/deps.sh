@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-qpa-plugins libqt6test6
-  libsdl2-mixer-dev libzip-dev libjpeg-dev
+  libsdl2-mixer-dev libzip-dev libjpeg-dev libxcb1-dev
   libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
   fonts-noto-color-emoji fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth xdotool imagemagick openbox wmctrl x11-utils

@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QWidget>
+#include <xcb/xcb.h>
 
 #include "ui/clock.h"
 #include "ui/guard.h"
@@ -37,7 +38,13 @@ void showBox(QMessageBox::Icon icon, const QString& text) {
 
 QString appTitle() { return QCoreApplication::applicationName(); }
 
-void setAlpha(QWidget& window, std::uint8_t alpha) { window.setWindowOpacity(alpha / 255.0); }
+void setAlpha(QWidget& window, std::uint8_t alpha) {
+  window.setWindowOpacity(alpha / 255.0);
+  // Qt keeps X requests until its loop runs dry, which a fade's short waits
+  // never let happen: send each step to the window manager at once.
+  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    xcb_flush(x11->connection());
+}
 
 void fade(QWidget& window, std::uint8_t& alpha, int step) {
   for (int i = 0; i < 51; ++i) {
