@@ -1,9 +1,13 @@
 #pragma once
 // Shared by the fuzz targets: a private scratch folder, whole-file writes,
 // a minimal zip writer, and the check every successful picture must pass.
+#include <signal.h>
+#include <unistd.h>
+
 #include <QImage>
 #include <QRegion>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +15,6 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "media/shape.h"
@@ -29,19 +32,32 @@ namespace fuzz {
 
 // One folder per process in memory-backed /dev/shm (when there is one), so
 // parallel jobs never share a file and the disk is not worn by every run.
+// A run that ends on a finding never gets to remove its folder, so the
+// folders of processes that are gone are removed when the next one starts.
 inline const std::filesystem::path& scratchDir() {
   static const std::filesystem::path dir = [] {
-    std::string base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    std::string tmpl = base + "/timpa-fuzz-XXXXXX";
-    if (!::mkdtemp(tmpl.data())) {
-      std::perror("mkdtemp");
+    namespace fs = std::filesystem;
+    const fs::path base = fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    const std::string prefix = "timpa-fuzz-";
+    std::error_code ec;
+    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size()) continue;
+      const std::string digits = name.substr(prefix.size());
+      if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+      const long pid = std::strtol(digits.c_str(), nullptr, 10);
+      if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(it->path(), ec);
+    }
+    const fs::path made = base / (prefix + std::to_string(::getpid()));
+    fs::create_directories(made, ec);
+    if (ec) {
+      std::fprintf(stderr, "cannot make %s: %s\n", made.c_str(), ec.message().c_str());
       std::abort();
     }
-    std::filesystem::path made(tmpl);
-    static const std::filesystem::path removeAtExit = made;
+    static const fs::path removeAtExit = made;
     std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(removeAtExit, ec);
+      std::error_code ignored;
+      std::filesystem::remove_all(removeAtExit, ignored);
     });
     return made;
   }();
