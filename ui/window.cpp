@@ -42,8 +42,10 @@ void setAlpha(QWidget& window, std::uint8_t alpha) {
   window.setWindowOpacity(alpha / 255.0);
   // Qt keeps X requests until its loop runs dry, which a fade's short waits
   // never let happen: send each step to the window manager at once.
+  // Only the xcb platform has a live connection; offscreen may answer with none.
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-    xcb_flush(x11->connection());
+    if (xcb_connection_t* c = x11->connection()) xcb_flush(c);
 }
 
 void fade(QWidget& window, std::uint8_t& alpha, int step) {
