@@ -793,7 +793,7 @@ def children(win):
     return list(struct.unpack_from("<%dI" % n, r, 32))
 
 
-def first_fading(limit=30):
+def first_fading(limit=30, ready=None):
     """The first window that is given an opacity: the game's windows are the
     only ones that have one. Looked for straight on the server, as a new
     process per look could miss the whole fade."""
@@ -804,6 +804,8 @@ def first_fading(limit=30):
             for w in [top] + children(top):  # the window manager's frame holds the window
                 if opacity(w) not in (None, "gone"):
                     return w
+        if ready and not os.path.exists(ready):
+            open(ready, "w").close()
         time.sleep(0.002)
     raise Failure("no window was given an opacity within %ss" % limit)
 
@@ -895,8 +897,9 @@ def main(argv):
                 print("clicks=%d again=%s" % (p.clicks, p.again_link))
             else:
                 print("clicks=%d" % p.clicks)
-    elif cmd == "fade-in":  # fade-in: finds the next window to fade in and watches it
-        watch_fade(first_fading(), "in", from_first=True)
+    elif cmd == "fade-in":  # fade-in <file>: finds the next window to fade in and
+        # watches it, creating the file once it is looking
+        watch_fade(first_fading(ready=args[0]), "in", from_first=True)
     elif cmd == "fade-out":  # fade-out <win> <file>: watches the window fade out,
         # creating the file once it is watching
         watch_fade(args[0], "out", ready=args[1])

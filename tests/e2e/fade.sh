@@ -7,10 +7,10 @@ start_x
 faults=()
 
 # Watching for the first window with an opacity starts before the game.
-$EYES fade-in 2>"$E2E_ROOT/fade-in.log" &
+$EYES fade-in "$E2E_ROOT/looking" 2>"$E2E_ROOT/fade-in.log" &
 watcher=$!
 E2E_PIDS+=("$watcher")
-sleep 0.5
+for _ in $(seq 200); do [ -e "$E2E_ROOT/looking" ] && break; sleep 0.05; done
 start_game
 board=$(wait_window Тимпа 30)
 $EYES preview "$board" "$E2E_TEST" >/dev/null
