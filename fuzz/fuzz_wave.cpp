@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include <QBuffer>
+
 #include "fuzz/common.h"
 #include "media/audio.h"
 #include "media/error.h"
@@ -13,20 +15,13 @@
 
 namespace {
 
-// The chunk walk done over the bytes in memory: whether the "data" chunk
-// runs past the end, or is never reached.
-bool cutShortInMemory(std::string_view b) {
-  if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") return false;
-  unsigned long long at = 12;
-  while (at + 8 <= b.size()) {
-    const auto* p = reinterpret_cast<const unsigned char*>(b.data() + at);
-    const unsigned long long size = p[4] | p[5] << 8 | p[6] << 16 | 1ULL * p[7] << 24;
-    const bool data = b.substr(at, 4) == "data";
-    at += 8;
-    if (data) return at + size > b.size();
-    at += size + (size & 1);
-  }
-  return true;
+// What SDL_mixer would read of the music: the image's header, its stretch
+// of the file, zeros to its size.
+QByteArray streamOf(const media::MusicImage& image, const QByteArray& file) {
+  QByteArray out = image.head + file.mid(static_cast<qsizetype>(image.from), static_cast<qsizetype>(image.length));
+  if (image.total > static_cast<std::uint64_t>(out.size()))
+    out.append(QByteArray(static_cast<qsizetype>(image.total) - out.size(), '\0'));
+  return out;
 }
 
 }  // namespace
@@ -66,7 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::filesystem::path musicPath = fuzz::scratchDir() / "fon.wav";
   fuzz::writeFile(musicPath, bytes);
-  FUZZ_REQUIRE(media::waveCutShort(musicPath.string()) == cutShortInMemory(bytes));
+  {
+    QBuffer buffer;
+    buffer.setData(wave);
+    buffer.open(QIODevice::ReadOnly);
+    const media::MusicImage image = media::musicImage(buffer);
+    if (image.fault.empty()) {
+      FUZZ_REQUIRE(image.from + image.length <= size);
+      FUZZ_REQUIRE(image.total >= static_cast<std::uint64_t>(image.head.size()) + image.length);
+      // A RIFF WAVE goes over rebuilt and whole; anything else unchanged.
+      const QByteArray stream = streamOf(image, wave);
+      FUZZ_REQUIRE(riffWave ? media::waveWhole(stream) : stream == wave);
+    }
+  }
   try {
     media::audio().openMusic(musicPath.string());
   } catch (const media::Error&) {

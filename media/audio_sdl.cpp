@@ -6,12 +6,11 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <memory>
 
 #include "media/audio_device.h"
 #include "media/error.h"
+#include "media/musicstream.h"
 #include "media/wavecheck.h"
 
 namespace media {
@@ -19,8 +18,6 @@ namespace media {
 namespace {
 
 constexpr int kEffectChannel = 0;
-// Half an hour of CD sound; the music file is read into memory whole.
-constexpr std::uintmax_t kMaxMusicBytes = 320u << 20;
 
 class SdlAudio final : public Audio {
  public:
@@ -50,31 +47,16 @@ class SdlAudio final : public Audio {
     if (!ensureOpen())
       throw Error("Не удалось открыть файл " + file + ": нет даже беззвучного устройства");
     const std::string failed = "Не удалось открыть файл " + file + ": ";
-    // Read whole and bounded: only a regular file, as a device or a pipe
-    // never ends.
-    std::error_code ec;
-    const std::uintmax_t length = std::filesystem::file_size(path, ec);
-    if (ec) throw Error(failed + (std::filesystem::exists(path, ec) ? "это не файл" : "файл не найден"));
-    if (length > kMaxMusicBytes) throw Error(failed + "файл слишком велик");
-    QByteArray whole(static_cast<qsizetype>(length), Qt::Uninitialized);
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(whole.data(), whole.size())) throw Error(failed + "ошибка ввода-вывода");
-    MusicImage image = musicImage(whole);
-    if (!image.fault.empty()) throw Error(failed + image.fault);
-    // SDL_mixer reads the music from these bytes while it plays.
-    auto bytes = std::make_unique<QByteArray>(std::move(image.bytes));
+    SDL_RWops* rw = openMusicStream(path, failed);
     // From a stream, SDL_mixer picks the decoder by the content, not by the
-    // ".wav" in the name.
-    Mix_Music* music = nullptr;
-    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->constData(), static_cast<int>(bytes->size())))
-      music = Mix_LoadMUS_RW(rw, 1);
+    // ".wav" in the name. It closes the stream, also when it fails.
+    Mix_Music* music = Mix_LoadMUS_RW(rw, 1);
     if (!music) throw Error(failed + Mix_GetError());
     if (music_) {
       Mix_HaltMusic();
       Mix_FreeMusic(music_);
     }
     music_ = music;
-    musicBytes_ = std::move(bytes);
   }
 
   void playMusic() override {
@@ -135,7 +117,6 @@ class SdlAudio final : public Audio {
   bool open_ = false;
   std::map<std::string, Effect> effects_;
   Mix_Music* music_ = nullptr;
-  std::unique_ptr<QByteArray> musicBytes_;  // what music_ reads from
 };
 
 }  // namespace

@@ -1,48 +1,29 @@
 #include "media/wavecheck.h"
 
+#include <QIODevice>
 #include <QtEndian>
-#include <fstream>
 
 namespace media {
 
-bool waveCutShort(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const auto fileSize = static_cast<unsigned long long>(in.tellg());
-  in.seekg(0);
-  char riff[12];
-  if (!in.read(riff, sizeof riff) || std::string_view(riff, 4) != "RIFF" ||
-      std::string_view(riff + 8, 4) != "WAVE")
-    return false;
-  // Walk the chunks to "data"; each step moves forward, so this ends.
-  unsigned long long at = sizeof riff;
-  char header[8];
-  while (in.seekg(static_cast<std::streamoff>(at)) && in.read(header, sizeof header)) {
-    const unsigned long long size = qFromLittleEndian<quint32>(header + 4);
-    at += sizeof header;
-    if (std::string_view(header, 4) == "data") return at + size > fileSize;
-    at += size + (size & 1);
-  }
-  return true;  // no sound data before the end
-}
-
 namespace {
 
-bool riffWave(const QByteArray& b) {
-  return b.size() >= 12 && b.startsWith("RIFF") && b.mid(8, 4) == "WAVE";
+// A real format chunk is 16 to 40 bytes; one of megabytes is no sound.
+constexpr std::uint64_t kMaxFormatBytes = 64 * 1024;
+
+void putHeader(QByteArray& out, const char* id, std::uint64_t size) {
+  char bytes[4];
+  qToLittleEndian<quint32>(static_cast<quint32>(size), bytes);
+  out.append(id, 4).append(bytes, 4);
 }
 
-void putChunk(QByteArray& out, const char* id, const QByteArray& data) {
-  char size[4];
-  qToLittleEndian<quint32>(static_cast<quint32>(data.size()), size);
-  out.append(id, 4).append(size, 4).append(data);
-  if (data.size() & 1) out.append('\0');
+bool readAt(QIODevice& file, std::uint64_t at, char* out, qint64 n) {
+  return file.seek(static_cast<qint64>(at)) && file.read(out, n) == n;
 }
 
 }  // namespace
 
 bool waveWhole(const QByteArray& wave) {
-  if (!riffWave(wave)) return false;
+  if (wave.size() < 12 || !wave.startsWith("RIFF") || wave.mid(8, 4) != "WAVE") return false;
   const auto size = static_cast<unsigned long long>(wave.size());
   unsigned long long at = 12;
   while (at + 8 <= size) {
@@ -55,35 +36,43 @@ bool waveWhole(const QByteArray& wave) {
   return false;  // no sound data before the end
 }
 
-MusicImage musicImage(const QByteArray& file) {
-  if (file.startsWith("FORM") || file.startsWith("WAVE")) return {{}, "такой формат не поддерживается"};
-  if (!riffWave(file)) return {file, {}};
-  const auto size = static_cast<unsigned long long>(file.size());
+MusicImage musicImage(QIODevice& file) {
+  const auto size = static_cast<std::uint64_t>(std::max<qint64>(file.size(), 0));
+  char riff[12] = {};
+  const bool whole12 = readAt(file, 0, riff, sizeof riff);
+  const std::string_view magic(riff, 4);
+  if (magic == "FORM" || magic == "WAVE") return {{}, 0, 0, 0, "такой формат не поддерживается"};
+  if (!whole12 || magic != "RIFF" || std::string_view(riff + 8, 4) != "WAVE") return {{}, 0, size, size, {}};
+
+  // Each step of the walk moves forward, so it ends.
   QByteArray format;
-  unsigned long long at = 12;
-  while (at + 8 <= size) {
-    const char* header = file.constData() + at;
+  std::uint64_t at = sizeof riff;
+  char header[8];
+  while (at + 8 <= size && readAt(file, at, header, sizeof header)) {
     const std::string_view id(header, 4);
-    const unsigned long long length = qFromLittleEndian<quint32>(header + 4);
+    const std::uint64_t length = qFromLittleEndian<quint32>(header + 4);
     at += 8;
     if (at + length > size) break;
-    const QByteArray body = file.mid(static_cast<qsizetype>(at), static_cast<qsizetype>(length));
     if (id == "fmt " && format.isNull()) {
-      if (length < 16) return {{}, "данные повреждены"};
-      const int channels = qFromLittleEndian<quint16>(body.constData() + 2);
-      if (channels < 1 || channels > 8) return {{}, "такое число каналов не поддерживается"};
-      format = body;
+      if (length < 16 || length > kMaxFormatBytes) return {{}, 0, 0, 0, "данные повреждены"};
+      format.resize(static_cast<qsizetype>(length));
+      if (!readAt(file, at, format.data(), format.size())) break;
+      const int channels = qFromLittleEndian<quint16>(format.constData() + 2);
+      if (channels < 1 || channels > 8) return {{}, 0, 0, 0, "такое число каналов не поддерживается"};
     } else if (id == "data") {
-      if (format.isNull()) return {{}, "данные повреждены"};  // no format before the sound
-      QByteArray out("RIFF\0\0\0\0WAVE", 12);
-      putChunk(out, "fmt ", format);
-      putChunk(out, "data", body);
-      qToLittleEndian<quint32>(static_cast<quint32>(out.size() - 8), out.data() + 4);
-      return {out, {}};
+      if (format.isNull()) return {{}, 0, 0, 0, "данные повреждены"};  // no format before the sound
+      QByteArray head("RIFF\0\0\0\0WAVE", 12);
+      putHeader(head, "fmt ", static_cast<std::uint64_t>(format.size()));
+      head.append(format);
+      if (format.size() & 1) head.append('\0');
+      putHeader(head, "data", length);
+      const std::uint64_t total = static_cast<std::uint64_t>(head.size()) + length + (length & 1);
+      qToLittleEndian<quint32>(static_cast<quint32>(total - 8), head.data() + 4);
+      return {head, at, length, total, {}};
     }
     at += length + (length & 1);
   }
-  return {{}, "данные обрываются"};  // no whole sound data before the end
+  return {{}, 0, 0, 0, "данные обрываются"};  // no whole sound data before the end
 }
 
 }  // namespace media

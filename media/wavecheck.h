@@ -1,14 +1,12 @@
 #pragma once
-// SDL_mixer plays a WAVE file cut short as if it were whole, looping the
-// stump; a music file that lost its tail is told about instead.
+// SDL_mixer trusts the sizes in a WAVE file; these checks stand before it.
 #include <QByteArray>
+#include <cstdint>
 #include <string>
 
-namespace media {
+class QIODevice;
 
-// Whether `path` is a RIFF WAVE whose sound data run past the end of the
-// file. Anything that is not a RIFF WAVE gives false: the decoder judges it.
-bool waveCutShort(const std::string& path);
+namespace media {
 
 // Whether `wave` is a RIFF WAVE whose chunks, up to and with the sound data,
 // all end within it. SDL sets memory aside for the size a chunk claims
@@ -21,10 +19,18 @@ bool waveWhole(const QByteArray& wave);
 // (kept in a byte) divide by zero. So a RIFF WAVE goes over as its format
 // and sound data alone, checked; AIFF and WAVE without "RIFF" are refused;
 // anything else goes as it is, to the other decoders.
+//
+// Music plays for as long as the game runs, so it is read from the file as
+// it plays, never held whole: SDL_mixer gets `head`, then `length` bytes of
+// the file from `from`, then zeros up to `total` bytes (a pad byte, or what
+// the file lost after it was opened).
 struct MusicImage {
-  QByteArray bytes;   // what SDL_mixer gets
-  std::string fault;  // why it gets nothing, for the player; empty when fine
+  QByteArray head;        // a rebuilt RIFF header, or nothing
+  std::uint64_t from = 0;
+  std::uint64_t length = 0;
+  std::uint64_t total = 0;
+  std::string fault;      // why it gets nothing, for the player; empty when fine
 };
-MusicImage musicImage(const QByteArray& file);
+MusicImage musicImage(QIODevice& file);
 
 }  // namespace media

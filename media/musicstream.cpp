@@ -1,0 +1,134 @@
+#include "media/musicstream.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "media/error.h"
+#include "media/oserror.h"
+#include "media/wavecheck.h"
+
+namespace media {
+
+namespace {
+
+struct Source {
+  int fd;
+  MusicImage image;
+  std::uint64_t pos = 0;
+};
+
+Source& sourceOf(SDL_RWops* rw) { return *static_cast<Source*>(rw->hidden.unknown.data1); }
+
+Sint64 streamSize(SDL_RWops* rw) { return static_cast<Sint64>(sourceOf(rw).image.total); }
+
+Sint64 streamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  Source& s = sourceOf(rw);
+  const Sint64 base = whence == RW_SEEK_SET   ? 0
+                      : whence == RW_SEEK_CUR ? static_cast<Sint64>(s.pos)
+                                              : static_cast<Sint64>(s.image.total);
+  const Sint64 to = base + offset;
+  if (to < 0) return SDL_SetError("seek before the start");
+  s.pos = static_cast<std::uint64_t>(to);
+  return to;
+}
+
+// Fills `n` bytes at `at` of the stream: the header, the file's stretch,
+// zeros for anything the file no longer gives.
+void fill(const Source& s, std::uint64_t at, char* out, std::size_t n) {
+  const MusicImage& im = s.image;
+  const auto head = static_cast<std::uint64_t>(im.head.size());
+  while (n > 0) {
+    std::size_t got = 0;
+    if (at < head) {
+      got = static_cast<std::size_t>(std::min<std::uint64_t>(n, head - at));
+      std::memcpy(out, im.head.constData() + at, got);
+    } else if (at < head + im.length) {
+      const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n, head + im.length - at));
+      ssize_t r;
+      do r = ::pread(s.fd, out, want, static_cast<off_t>(im.from + at - head));
+      while (r < 0 && errno == EINTR);
+      got = r > 0 ? static_cast<std::size_t>(r) : 0;
+      if (got == 0) {  // cut short or unreadable since it was opened
+        got = want;
+        std::memset(out, 0, got);
+      }
+    } else {
+      got = n;
+      std::memset(out, 0, got);
+    }
+    at += got;
+    out += got;
+    n -= got;
+  }
+}
+
+size_t streamRead(SDL_RWops* rw, void* ptr, size_t size, size_t maxnum) {
+  Source& s = sourceOf(rw);
+  if (size == 0 || s.pos >= s.image.total) return 0;
+  const std::uint64_t left = s.image.total - s.pos;
+  const size_t count = static_cast<size_t>(std::min<std::uint64_t>(maxnum, left / size));
+  fill(s, s.pos, static_cast<char*>(ptr), count * size);
+  s.pos += count * size;
+  return count;
+}
+
+size_t streamWrite(SDL_RWops*, const void*, size_t, size_t) {
+  SDL_SetError("the music is read only");
+  return 0;
+}
+
+int streamClose(SDL_RWops* rw) {
+  Source* s = &sourceOf(rw);
+  ::close(s->fd);
+  delete s;
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+}  // namespace
+
+SDL_RWops* openMusicStream(const std::string& path, const std::string& failed) {
+  // Not blocking, so a pipe with no writer cannot hold the game here.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw Error(failed + osErrorText(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw Error(failed + "это не файл");
+  }
+  MusicImage image;
+  {
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+      ::close(fd);
+      throw Error(failed + "ошибка ввода-вывода");
+    }
+    image = musicImage(file);
+  }
+  if (!image.fault.empty()) {
+    ::close(fd);
+    throw Error(failed + image.fault);
+  }
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) {
+    ::close(fd);
+    throw Error(failed + "не хватает памяти");
+  }
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->size = streamSize;
+  rw->seek = streamSeek;
+  rw->read = streamRead;
+  rw->write = streamWrite;
+  rw->close = streamClose;
+  rw->hidden.unknown.data1 = new Source{fd, std::move(image)};
+  return rw;
+}
+
+}  // namespace media
