@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // SDL_mixer 2.6.2 leaks a few KB in its FLAC reader for every bad FLAC
   // header (once per music file in the game); that would end every run.
   ::setenv("SDL_MIXER_DISABLE_FLAC", "1", 1);
+  // Its MP3 reader leaks the ID3 and Lyrics3 tags of a file it then fails
+  // to open, in the same way.
+  ::setenv("SDL_MIXER_DISABLE_MPG123", "1", 1);
   return 0;
 }
 

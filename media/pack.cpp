@@ -88,7 +88,9 @@ PackHandle openArchive(const std::string& path, std::string name) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return nullptr;
   int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  // Each entry is checked when it is read (sizes, CRC), so the archive is
+  // not walked header by header here: that would cost every start.
+  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
   if (!archive) return nullptr;
   // libzip takes an empty file for an empty archive; neither holds a
   // resource, and a flood of entries is a hostile archive, not a pack.

@@ -77,7 +77,7 @@ void writePack(const QString& path, const std::vector<Entry>& entries) {
       throw failed(why);
     }
     const auto i = zip_uint64_t(index);
-    zip_set_file_compression(z, i, e.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, e.deflate ? 9 : 0);
+    zip_set_file_compression(z, i, ZIP_CM_STORE, 0);
     zip_file_set_mtime(z, i, kEntryTime, 0);
   }
   if (zip_close(z) != 0) {

@@ -12,7 +12,6 @@ namespace pack {
 struct Entry {
   QString name;     // "RCDATA/R001", "BITMAP/backfon1", "WAVE/rotate" …
   QByteArray data;
-  bool deflate;     // BMP and WAVE shrink well; JPEG does not
 };
 
 // An existing pack to take missing pieces from.
@@ -34,6 +33,8 @@ class BasePack {
   zip* archive_ = nullptr;
 };
 
+// Every entry is stored as it is: the game reads its pack at every start,
+// and inflating a background costs it more time than the disk saves.
 // Writes the pack to a temporary name beside `path` and renames it into
 // place only when complete, so a failure never leaves half a pack (nor
 // harms an older pack of that name). Throws pack::Error.

@@ -19,7 +19,6 @@ struct Piece {
   QString entry;
   QString file;      // in the folder; empty when not there
   QString expected;  // what the player should have put there, for the message
-  bool deflate;
   std::function<QByteArray(const QString&)> convert;
 };
 
@@ -33,21 +32,17 @@ std::vector<Piece> pieces(const Inputs& in, QStringList& warnings) {
   std::vector<Piece> list;
   for (int n = 1; n <= kFaces; ++n)
     list.push_back({faceEntry(n), in.faces[std::size_t(n - 1)],
-                    QString::fromUtf8("«%1.*» (лицо %2)").arg(n, 2, 10, QChar('0')).arg(n), false,
-                    tile(kFaceSize)});
-  list.push_back({"RCDATA/rub", in.back, QString::fromUtf8("«back.*» (рубашка плиток)"), false,
-                  tile(kBackSize)});
+                    QString::fromUtf8("«%1.*» (лицо %2)").arg(n, 2, 10, QChar('0')).arg(n), tile(kFaceSize)});
+  list.push_back({"RCDATA/rub", in.back, QString::fromUtf8("«back.*» (рубашка плиток)"), tile(kBackSize)});
   list.push_back({"BITMAP/backfon1", in.backfon1, QString::fromUtf8("«backfon1.*» (фон доски)"),
-                  true, background(kBoardSize)});
+                  background(kBoardSize)});
   list.push_back({"BITMAP/backfon2", in.backfon2,
-                  QString::fromUtf8("«backfon2.*» (фон окна результата)"), true,
+                  QString::fromUtf8("«backfon2.*» (фон окна результата)"),
                   background(kResultSize)});
   list.push_back({"WAVE/rotate", in.rotate, QString::fromUtf8("«rotate.wav» (звук переворота)"),
-                  true, checkedWave});
-  list.push_back({"WAVE/strik", in.strik, QString::fromUtf8("«strik.wav» (звук пары)"), true,
                   checkedWave});
-  list.push_back({"WAVE/kare", in.kare, QString::fromUtf8("«kare.wav» (звук победы)"), true,
-                  checkedWave});
+  list.push_back({"WAVE/strik", in.strik, QString::fromUtf8("«strik.wav» (звук пары)"), checkedWave});
+  list.push_back({"WAVE/kare", in.kare, QString::fromUtf8("«kare.wav» (звук победы)"), checkedWave});
   return list;
 }
 
@@ -66,13 +61,13 @@ Outcome buildPack(const Options& options) {
   for (const Piece& piece : pieces(in, outcome.warnings)) {
     try {
       if (!piece.file.isEmpty()) {
-        entries.push_back({piece.entry, piece.convert(piece.file), piece.deflate});
+        entries.push_back({piece.entry, piece.convert(piece.file)});
       } else if (base) {
         std::optional<QByteArray> data = base->find(piece.entry);
         if (!data)
           throw Error(QString::fromUtf8("нет файла %1, и в пакете «%2» нет %3")
                           .arg(piece.expected, base->path(), piece.entry));
-        entries.push_back({piece.entry, *data, piece.deflate});
+        entries.push_back({piece.entry, *data});
         outcome.fromBase << piece.entry;
       } else if (!in.numbered && piece.entry.startsWith("RCDATA/R00")) {
         facesMissing = true;  // one line for all eighteen, below
