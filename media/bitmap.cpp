@@ -54,6 +54,9 @@ QImage loadBitmap(const Pack& pack, const std::string& name) {
   QBuffer buffer(&*bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "BMP");
+  // Qt's own BMP reader only: otherwise it loads every image plugin first
+  // to ask whether one of them reads BMP.
+  reader.setAutoDetectImageFormat(false);
   // A few bytes of header can claim any size; ask before decoding.
   QSize size = reader.size();
   // Qt gives a top-down picture's height as stored: negative.
