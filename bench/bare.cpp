@@ -3,17 +3,31 @@
 // its launch to its first frame and its peak memory, then quits; with
 // --stay it stays open for an outside watcher. --text adds one label, to
 // show what a window pays for its first line of text (the font database).
+// Built as timpa_bench_bare_sound it also links SDL2_mixer and opens the
+// sound device once shown, as the game does: what a window with sound costs
+// before any game code runs (the device only with --stay).
 #include <QApplication>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#ifdef TIMPA_BENCH_SOUND
+#include <SDL.h>
+#include <SDL_mixer.h>
+#endif
 
 #include "bench/common.h"
 #include "bench/loopturn.h"
 
 namespace {
+
+#ifdef TIMPA_BENCH_SOUND
+constexpr bool kSound = true;
+#else
+constexpr bool kSound = false;
+#endif
 
 // Filled with one colour the watcher can recognise on the screen.
 constexpr QRgb kFill = 0x204060;
@@ -62,7 +76,7 @@ int main(int argc, char** argv) {
       std::printf(
           "BENCH {\"kind\":\"%s\",\"startup_ms\":%.3f,\"first_paint_ms\":%.3f,"
           "\"startup_cpu_ms\":%.3f,\"hwm_kb\":%ld,\"steps_ms\":{\"main\":%.3f,\"app\":%.3f,\"show\":%.3f}}\n",
-          text ? "bare-text-inproc" : "bare-inproc", launched < 0 ? -1.0 : bench::ms(frameNs - launched),
+          kSound ? "bare-sound-inproc" : text ? "bare-text-inproc" : "bare-inproc", launched < 0 ? -1.0 : bench::ms(frameNs - launched),
           launched < 0 ? -1.0 : bench::ms(paintNs - launched), bench::ms(cpuNs),
           bench::statusKb("self", "VmHWM"),
           launched < 0 ? -1.0 : bench::ms(mainNs - launched), bench::ms(appNs - mainNs),
@@ -73,5 +87,13 @@ int main(int argc, char** argv) {
   };
   w.show();
   shownNs = bench::nowNs();
+#ifdef TIMPA_BENCH_SOUND
+  // Only for the watcher: the start-up it times ends before the game's
+  // first sound too.
+  if (stay) QTimer::singleShot(0, [] {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024);
+  });
+#endif
   return QApplication::exec();
 }

@@ -78,6 +78,38 @@ void BM_ShapeKeyScan(benchmark::State& state) {
   }
 }
 
+// A background whose outline is an oval: about a fifth of its pixels carry
+// the key, where the built-in art has a few hundred in its rounded corners.
+// The literal way pays one subtraction per key pixel, so this is where it
+// costs what it can cost.
+const QImage& ovalBackground() {
+  static const QImage image = [] {
+    const QImage& art = background();
+    QImage oval(809, 597, QImage::Format_RGB32);
+    const QRgb key = art.isNull() ? 0xffff00ff : art.pixel(5, art.height() - 5);
+    for (int y = 0; y < oval.height(); ++y)
+      for (int x = 0; x < oval.width(); ++x) {
+        const double dx = (x - 404.0) / 404.5, dy = (y - 298.0) / 298.5;
+        oval.setPixel(x, y, dx * dx + dy * dy > 1.0 ? key : 0xff000000u | ((x * 7 + y * 3) & 0xffffffu));
+      }
+    return oval;
+  }();
+  return image;
+}
+
+void BM_ShapeRunsOval(benchmark::State& state) {
+  const QImage& image = ovalBackground();
+  for (auto _ : state) benchmark::DoNotOptimize(media::shaperegion(image));
+  state.counters["rects"] = static_cast<double>(media::shaperegion(image).rectCount());
+}
+
+void BM_ShapeLiteralOval(benchmark::State& state) {
+  const QImage& image = ovalBackground();
+  static const bool same = literalShape(image) == media::shaperegion(image);
+  if (!same) return state.SkipWithError("the runs and the literal outline differ");
+  for (auto _ : state) benchmark::DoNotOptimize(literalShape(image));
+}
+
 void BM_ShapeLiteral(benchmark::State& state) {
   const QImage& image = background();
   if (image.isNull()) return state.SkipWithError("no blq.dll with BITMAP/backfon1");
@@ -176,6 +208,8 @@ void BM_DecodeJpeg(benchmark::State& state) {
 BENCHMARK(BM_ShapeRuns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShapeKeyScan)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShapeLiteral)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShapeRunsOval)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShapeLiteralOval)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PackAndPictures)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibjpegAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadBackground)->Unit(benchmark::kMicrosecond);

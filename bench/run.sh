@@ -23,7 +23,7 @@ if [ ! -f "$BUILD/build.ninja" ]; then
     -DTIMPA_TESTS=OFF -DTIMPA_BENCH=ON >/dev/null
 fi
 nice -n 10 cmake --build "$BUILD" --target timpa timpa_game_data timpa_bench_micro \
-  timpa_bench_bare timpa_bench_driver timpa_bench_watch timpa_bench_launch >/dev/null
+  timpa_bench_bare timpa_bench_bare_sound timpa_bench_driver timpa_bench_watch timpa_bench_launch >/dev/null
 B="$BUILD/bench"
 
 SCRATCH=$(mktemp -d /tmp/timpa-bench.XXXXXX)
@@ -76,20 +76,21 @@ in_game() { (cd "$GAME" && exec "$@"); }
 
 # The libraries are read from disk once before anything is timed: a first
 # start after other work evicted them measures the disk, not the program.
-cat $(ldd "$GAME/timpa" "$B/timpa_bench_driver" "$B/timpa_bench_bare" | awk '$3 ~ /^\//{print $3}' | sort -u) \
+cat $(ldd "$GAME/timpa" "$B/timpa_bench_driver" "$B/timpa_bench_bare" "$B/timpa_bench_bare_sound" | awk '$3 ~ /^\//{print $3}' | sort -u) \
   "$GAME/timpa" "$B/timpa_bench_driver" "$B/timpa_bench_bare" >/dev/null
 "$B/timpa_bench_launch" "$B/timpa_bench_bare" >/dev/null 2>&1 || true
 in_game "$B/timpa_bench_launch" "$B/timpa_bench_driver" --startup >/dev/null 2>&1 || true
 
+echo "# start-ups, $STARTS rounds"
 for i in $(seq "$STARTS"); do
-  printf '\r# start-ups: round %s of %s' "$i" "$STARTS"
   measure bare-inproc "$B/timpa_bench_launch" "$B/timpa_bench_bare"
   measure bare-text-inproc "$B/timpa_bench_launch" "$B/timpa_bench_bare" --text
+  measure bare-sound-inproc "$B/timpa_bench_launch" "$B/timpa_bench_bare_sound" --text
   measure game-inproc-startup in_game "$B/timpa_bench_launch" "$B/timpa_bench_driver" --startup
   measure bare-watch "$B/timpa_bench_watch" --bare "$B/timpa_bench_bare" --stay
+  measure bare-sound-watch "$B/timpa_bench_watch" --bare "$B/timpa_bench_bare_sound" --text --stay
   measure game-watch-startup "$B/timpa_bench_watch" --game "$GAME" --startup
 done
-echo
 for i in $(seq "$RUNS"); do
   echo "# whole games: round $i of $RUNS"
   measure game-inproc in_game "$B/timpa_bench_launch" "$B/timpa_bench_driver" "$PRESSES"

@@ -37,7 +37,7 @@ def micro_times(path):
     for b in data["benchmarks"]:
         if b.get("run_type") != "iteration" or b.get("error_occurred"):
             continue
-        name = b["run_name"] if "run_name" in b else b["name"]
+        name = (b["run_name"] if "run_name" in b else b["name"]).split("/")[0]
         times.setdefault(name, []).append(b["cpu_time"] * scale[b["time_unit"]])
     return times
 
@@ -84,6 +84,8 @@ def main():
         "<= 1.2x bare", lambda s, q: q <= 1.2)
     row("  start-up, in process", "ms", field(runs, "game-inproc-startup", "startup_ms"),
         "bare window + 1 label", field(runs, "bare-text-inproc", "startup_ms"), "(info)", lambda s, q: True)
+    row("  start-up, in process", "ms", field(runs, "game-inproc-startup", "startup_ms"),
+        "bare + label + SDL2_mixer", field(runs, "bare-sound-inproc", "startup_ms"), "(info)", lambda s, q: True)
     row("  CPU time to the first frame", "ms", field(runs, "game-inproc-startup", "startup_cpu_ms"),
         "bare window", field(runs, "bare-inproc", "startup_cpu_ms"), "(info)", lambda s, q: True)
 
@@ -120,6 +122,11 @@ def main():
     speedup = statistics.median(literal) / statistics.median(runs_t) if runs_t and literal else None
     row("window shape from backfon1", "ms", runs_t, "literal, -= per pixel", literal,
         ">= 100x faster, < 1 ms", lambda s, q: s[0] < 1.0 and speedup >= 100, ratio=speedup)
+    oval, oval_literal = micro.get("BM_ShapeRunsOval", []), micro.get("BM_ShapeLiteralOval", [])
+    oval_speedup = (statistics.median(oval_literal) / statistics.median(oval)
+                    if oval and oval_literal else None)
+    row("  window shape, oval cut-out (1/5 key)", "ms", oval, "literal, -= per pixel", oval_literal,
+        ">= 100x faster, < 1 ms", lambda s, q: s[0] < 1.0 and oval_speedup >= 100, ratio=oval_speedup)
     row("  every pixel vs key, no region", "ms", micro.get("BM_ShapeKeyScan", []),
         "literal, -= per pixel", literal, "(floor, info)", lambda s, q: True,
         ratio=(statistics.median(literal) / statistics.median(micro["BM_ShapeKeyScan"])
@@ -133,6 +140,9 @@ def main():
 
     row("peak memory (VmHWM), whole game", "MB", field(runs, "game-watch", "hwm_kb", 1 / 1024),
         "bare window", field(runs, "bare-watch", "hwm_kb", 1 / 1024), "<= 1.5x", lambda s, q: q <= 1.5)
+    row("  peak memory, whole game", "MB", field(runs, "game-watch", "hwm_kb", 1 / 1024),
+        "bare + label + sound open", field(runs, "bare-sound-watch", "hwm_kb", 1 / 1024), "(info)",
+        lambda s, q: True)
     row("  peak memory at ready", "MB", field(runs, "game-watch", "hwm_ready_kb", 1 / 1024),
         "bare window", field(runs, "bare-watch", "hwm_kb", 1 / 1024), "(info)", lambda s, q: True)
     row("  of it: file pages (libraries, fonts)", "MB", field(runs, "game-watch", "file_kb", 1 / 1024),
@@ -154,7 +164,7 @@ def main():
             print("  ".join("-" * w for w in widths))
 
     print()
-    for kind in ("bare-inproc", "game-inproc-startup"):
+    for kind in ("bare-inproc", "bare-sound-inproc", "game-inproc-startup"):
         steps = [r["steps_ms"] for r in runs.get(kind, []) if not r.get("failed")]
         if steps:
             print(f"start-up steps of {kind}, median ms:",

@@ -5,7 +5,8 @@
 // thread and the peak memory. The game is not touched.
 //
 //   timpa_bench_watch --bare PROG [ARGS]   PROG shows an 809×597 window filled
-//                                          with 0x204060 (timpa_bench_bare --stay)
+//                                          with 0x204060 (timpa_bench_bare --stay,
+//                                          or timpa_bench_bare_sound)
 //   timpa_bench_watch --game DIR           DIR/timpa: the start sequence, 10 s
 //                                          of idle play, a few presses
 //   timpa_bench_watch --game DIR --startup DIR/timpa up to its first frame
@@ -301,6 +302,8 @@ int main(int argc, char** argv) {
   if (argc < 3) die("usage: --bare PROG [ARGS] | --game DIR [--startup]");
   const std::string mode = argv[1];
   if (mode == "--bare") {
+    // The window with sound as well is told apart by its program's name.
+    const char* kind = std::strstr(argv[2], "bare_sound") ? "bare-sound-watch" : "bare-watch";
     Watcher w;
     const pid_t pid = w.spawn("", argv + 2);
     w.waitFirstFrame({{10, 10, kBareFill}, {400, 300, kBareFill}, {798, 586, kBareFill}},
@@ -312,10 +315,10 @@ int main(int argc, char** argv) {
                file = bench::statusKb(p, "RssFile");
     w.stop();
     std::printf(
-        "BENCH {\"kind\":\"bare-watch\",\"create_ms\":%.3f,\"map_ms\":%.3f,"
+        "BENCH {\"kind\":\"%s\",\"create_ms\":%.3f,\"map_ms\":%.3f,"
         "\"startup_ms\":%.3f,\"startup_cpu_ms\":%.3f,\"hwm_kb\":%ld,\"anon_kb\":%ld,"
         "\"file_kb\":%ld}\n",
-        w.since0(w.created_), w.since0(w.mapped_), w.since0(w.firstFrame_), bench::ms(cpu), hwm,
+        kind, w.since0(w.created_), w.since0(w.mapped_), w.since0(w.firstFrame_), bench::ms(cpu), hwm,
         anon, file);
     return 0;
   }
