@@ -18,6 +18,7 @@
 #include "media/level.h"
 #include "media/pack.h"
 #include "media/shape.h"
+#include "ui/clock.h"
 #include "ui/guard.h"
 #include "ui/window.h"
 
@@ -53,6 +54,7 @@ bool filesPresent() {
 }
 
 void resetState() {
+  ui::endWaits(false);
   state = {};
   turn = {};
   played = {};
@@ -194,6 +196,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
   closing_ = true;
   ui::guard([this] { FormClose(); });
   event->accept();
+  // A sequence still running below this (the preview, a turn) would
+  // otherwise go on unseen but heard, its clicks and the music included.
+  state.closed = true;
+  ui::endWaits();
 }
 
 }  // namespace board

@@ -57,14 +57,24 @@ Clock* current = &realClock;
 Clock& clock() { return *current; }
 void setClock(Clock* c) { current = c ? c : &realClock; }
 
+namespace {
+bool waitsEnded = false;
+}  // namespace
+
+void endWaits(bool ended) { waitsEnded = ended; }
+
 void Delay(unsigned ms) {
   Clock& c = clock();
+  if (waitsEnded) {
+    c.waitEvents(0);
+    return;
+  }
   const std::uint32_t start = c.now();
   std::uint32_t passed = 0;
   do {
     c.waitEvents(static_cast<int>(ms - passed));
     passed = c.now() - start;
-  } while (passed < ms);
+  } while (passed < ms && !waitsEnded);
 }
 
 }  // namespace ui

@@ -36,4 +36,9 @@ void setClock(Clock* c);
 // Handles events until at least `ms` have passed on the clock, at least once.
 void Delay(unsigned ms);
 
+// Once the program's main window has closed for good, waits are over: what
+// is left of a running sequence goes through at once, and the process ends
+// instead of living on unseen. false starts a new run (tests).
+void endWaits(bool ended = true);
+
 }  // namespace ui

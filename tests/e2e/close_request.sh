@@ -18,8 +18,8 @@ for moment in preview play; do
   fi
   wmctrl -ic "$board"
   wait_window_gone "$board" 10
-  # During the preview the rest of the start sequence still runs unseen.
-  wait_game_end 60
+  # The process ends with the fade, in the preview too: nothing runs on unseen.
+  wait_game_end 10
   expect_flag true "after the close request during the $moment"
 done
 note "a close request ended the game both times; lbf.me unchanged"

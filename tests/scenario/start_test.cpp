@@ -60,6 +60,44 @@ TEST_F(Start, EscIsIgnoredBeforeReadyAndClosesOnceAfter) {
   EXPECT_EQ(clock.now(), kStartSequenceMs + 100 + 510);
 }
 
+// The window system's close request while a sequence runs below it: the
+// board fades out, and what is left of the sequence goes through at once and
+// unheard, so the process ends instead of clicking on unseen for seconds.
+struct CloseMoment {
+  const char* label;
+  std::uint32_t at;
+  int pressFirst;  // a tile pressed 300 ms before, or 0
+};
+
+class CloseRequest : public GameTest, public ::testing::WithParamInterface<CloseMoment> {};
+
+TEST_P(CloseRequest, EndsTheRunAtOnceAndSilently) {
+  const CloseMoment& m = GetParam();
+  writeFile("lbf.me", "true");
+  if (m.pressFirst) pressTile(m.at - 300, m.pressFirst);
+  std::size_t effectsAtClose = 0;
+  clock.at(m.at, [&] {
+    form1->close();
+    effectsAtClose = audio.effects.size();
+  });
+  startAndPlay();
+  clock.runUntil([&] { return boardClosed(); });
+
+  EXPECT_EQ(clock.now(), m.at + 510) << "the closing fade, then no wait at all";
+  EXPECT_EQ(audio.effects.size(), effectsAtClose);
+  EXPECT_EQ(audio.musicStarts, 0);
+  EXPECT_EQ(form1->alpha, 0);
+  EXPECT_EQ(readFile("lbf.me"), "true");
+}
+
+INSTANTIATE_TEST_SUITE_P(Board, CloseRequest,
+                         ::testing::Values(CloseMoment{"in_the_opening_sweep", 5000, 0},
+                                           CloseMoment{"in_the_hold", 10000, 0},
+                                           CloseMoment{"in_the_closing_sweep", 14000, 0},
+                                           CloseMoment{"while_a_tile_waits_for_its_pair",
+                                                       kStartSequenceMs + 1000, 1}),
+                         [](const ::testing::TestParamInfo<CloseMoment>& p) { return std::string(p.param.label); });
+
 struct MissingFile {
   std::vector<const char*> remove;
   const char* message;
