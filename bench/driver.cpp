@@ -23,6 +23,7 @@
 #include "board/game.h"
 #include "board/tiles.h"
 #include "board/turning.h"
+#include "media/audio.h"
 #include "result/Unit2.h"
 
 namespace {
@@ -242,6 +243,8 @@ int main(int argc, char** argv) {
   // As the program entry does, step for step.
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Тимпа"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("timpa"));
+  media::prepareAudio();
   steps.app = nowNs();
   board::TForm1 form1;
   steps.form1 = nowNs();

@@ -12,4 +12,8 @@ Audio& audio() { return installed ? *installed : deviceAudio(); }
 
 void setAudio(Audio* a) { installed = a; }
 
+void prepareAudio() {
+  if (!installed) prepareDevice();
+}
+
 }  // namespace media

@@ -24,9 +24,12 @@ class Audio {
 };
 
 // The audio every caller uses; SDL2_mixer unless a test installed another.
-// The device opens on first use, once per process.
+// The device opens on first use (or when prepared), once per process.
 Audio& audio();
 // Installs `a` (not owned) for tests; nullptr goes back to the device.
 void setAudio(Audio* a);
+// Starts opening the device in the background, so that neither the start-up
+// nor the first sound waits for it. Optional; nothing if a test's audio is in.
+void prepareAudio();
 
 }  // namespace media

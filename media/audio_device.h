@@ -5,5 +5,7 @@
 namespace media {
 
 Audio& deviceAudio();
+// Starts opening the device in the background.
+void prepareDevice();
 
 }  // namespace media

@@ -1,16 +1,15 @@
 // SDL2_mixer behind the Audio face. Only the audio subsystem is started:
 // video belongs to Qt.
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 
 #include "media/audio_device.h"
 #include "media/error.h"
 #include "media/musicstream.h"
+#include "media/sdl_lib.h"
 #include "media/wavecheck.h"
 
 namespace media {
@@ -19,6 +18,25 @@ namespace {
 
 constexpr int kEffectChannel = 0;
 
+// The real device if there is one, else SDL's silent one: the game then
+// runs mute but still decodes, so a broken music file is still found.
+const SdlLib* openDeviceOrSilence() {
+  const SdlLib* s = sdl();
+  if (!s) return nullptr;
+  const auto open = [s] {
+    // SDL would otherwise take SIGINT and SIGTERM for itself, and the game,
+    // which never asks SDL for events, could then not be stopped by them.
+    s->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (s->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (s->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+    s->QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  };
+  if (open()) return s;
+  s->SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  return open() ? s : nullptr;
+}
+
 class SdlAudio final : public Audio {
  public:
   SdlAudio() = default;
@@ -26,20 +44,36 @@ class SdlAudio final : public Audio {
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   ~SdlAudio() override {
-    if (!open_) return;
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    for (auto& [name, effect] : effects_) Mix_FreeChunk(effect.chunk);
-    if (music_) Mix_FreeMusic(music_);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_Quit();
+    // A device still being opened is waited for, so it is closed too.
+    if (!tried_ && pending_.valid()) ensureOpen();
+    if (!sdl_) return;
+    const SdlLib& s = *sdl_;
+    s.HaltChannel(-1);
+    s.HaltMusic();
+    for (auto& [name, effect] : effects_) s.FreeChunk(effect.chunk);
+    if (music_) s.FreeMusic(music_);
+    s.CloseAudio();
+    s.MixQuit();
+    s.QuitSubSystem(SDL_INIT_AUDIO);
+    s.Quit();
+  }
+
+  // Opening a device can take a while (a sound server answering); done
+  // beside the start-up, the first sound finds it ready.
+  void prepare() {
+    if (tried_ || pending_.valid()) return;
+    pending_ = std::async(std::launch::async, [] {
+      const SdlLib* s = openDeviceOrSilence();
+      // SDL keeps an error buffer for each thread, and frees it only for
+      // threads of its own.
+      if (const SdlLib* lib = sdl()) lib->TLSCleanup();
+      return s;
+    });
   }
 
   void playEffect(const std::string& name, const QByteArray& wave) override {
     if (!ensureOpen()) return;
-    if (Mix_Chunk* chunk = chunkFor(name, wave)) Mix_PlayChannel(kEffectChannel, chunk, 0);
+    if (Mix_Chunk* chunk = chunkFor(name, wave)) sdl_->PlayChannelTimed(kEffectChannel, chunk, 0, -1);
   }
 
   void openMusic(const std::string& path) override {
@@ -47,44 +81,29 @@ class SdlAudio final : public Audio {
     if (!ensureOpen())
       throw Error("Не удалось открыть файл " + file + ": нет даже беззвучного устройства");
     const std::string failed = "Не удалось открыть файл " + file + ": ";
-    SDL_RWops* rw = openMusicStream(path, failed);
+    SDL_RWops* rw = openMusicStream(*sdl_, path, failed);
     // From a stream, SDL_mixer picks the decoder by the content, not by the
     // ".wav" in the name. It closes the stream, also when it fails.
-    Mix_Music* music = Mix_LoadMUS_RW(rw, 1);
-    if (!music) throw Error(failed + Mix_GetError());
+    Mix_Music* music = sdl_->LoadMUS_RW(rw, 1);
+    if (!music) throw Error(failed + sdl_->GetError());
     if (music_) {
-      Mix_HaltMusic();
-      Mix_FreeMusic(music_);
+      sdl_->HaltMusic();
+      sdl_->FreeMusic(music_);
     }
     music_ = music;
   }
 
   void playMusic() override {
-    if (music_) Mix_PlayMusic(music_, -1);
+    if (music_) sdl_->PlayMusic(music_, -1);
   }
 
  private:
-  // The real device if there is one, else SDL's silent one: the game then
-  // runs mute but still decodes, so a broken music file is still found.
   bool ensureOpen() {
-    if (tried_) return open_;
-    tried_ = true;
-    open_ = openDevice();
-    if (!open_) {
-      SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-      open_ = openDevice();
+    if (!tried_) {
+      sdl_ = pending_.valid() ? pending_.get() : openDeviceOrSilence();
+      tried_ = true;
     }
-    return open_;
-  }
-
-  static bool openDevice() {
-    // SDL would otherwise take SIGINT and SIGTERM for itself, and the game,
-    // which never asks SDL for events, could then not be stopped by them.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+    return sdl_ != nullptr;
   }
 
   // The same few effects play over and over ("rotate" at every turn), so
@@ -93,17 +112,17 @@ class SdlAudio final : public Audio {
     auto it = effects_.find(name);
     if (it != effects_.end() && it->second.wave == wave) return it->second.chunk;
     if (it != effects_.end()) {
-      Mix_FreeChunk(it->second.chunk);  // halts it first if still playing
+      sdl_->FreeChunk(it->second.chunk);  // halts it first if still playing
       effects_.erase(it);
     }
     // Anything else could make SDL set gigabytes aside for a few bytes.
     if (wave.size() > INT_MAX || !waveWhole(wave)) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(wave.constData(), static_cast<int>(wave.size()));
+    SDL_RWops* rw = sdl_->RWFromConstMem(wave.constData(), static_cast<int>(wave.size()));
     if (!rw) return nullptr;
     // Closed here: SDL_mixer 2.6 leaves it open when it knows no decoder for
     // the bytes, even when asked to close it.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);
-    SDL_RWclose(rw);
+    Mix_Chunk* chunk = sdl_->LoadWAV_RW(rw, 0);
+    sdl_->RWclose(rw);
     if (chunk) effects_.emplace(name, Effect{wave, chunk});
     return chunk;
   }
@@ -113,17 +132,22 @@ class SdlAudio final : public Audio {
     Mix_Chunk* chunk;
   };
 
+  std::future<const SdlLib*> pending_;
   bool tried_ = false;
-  bool open_ = false;
+  const SdlLib* sdl_ = nullptr;  // set once the device is open
   std::map<std::string, Effect> effects_;
   Mix_Music* music_ = nullptr;
 };
 
+SdlAudio& device() {
+  static SdlAudio audio;
+  return audio;
+}
+
 }  // namespace
 
-Audio& deviceAudio() {
-  static SdlAudio device;
-  return device;
-}
+Audio& deviceAudio() { return device(); }
+
+void prepareDevice() { device().prepare(); }
 
 }  // namespace media

@@ -1,6 +1,5 @@
 #include "media/musicstream.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 
 #include "media/error.h"
 #include "media/oserror.h"
+#include "media/sdl_lib.h"
 #include "media/wavecheck.h"
 
 namespace media {
@@ -19,6 +19,7 @@ namespace media {
 namespace {
 
 struct Source {
+  const SdlLib* sdl;
   int fd;
   MusicImage image;
   std::uint64_t pos = 0;
@@ -34,7 +35,7 @@ Sint64 streamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
                       : whence == RW_SEEK_CUR ? static_cast<Sint64>(s.pos)
                                               : static_cast<Sint64>(s.image.total);
   const Sint64 to = base + offset;
-  if (to < 0) return SDL_SetError("seek before the start");
+  if (to < 0) return s.sdl->SetError("seek before the start");
   s.pos = static_cast<std::uint64_t>(to);
   return to;
 }
@@ -79,22 +80,23 @@ size_t streamRead(SDL_RWops* rw, void* ptr, size_t size, size_t maxnum) {
   return count;
 }
 
-size_t streamWrite(SDL_RWops*, const void*, size_t, size_t) {
-  SDL_SetError("the music is read only");
+size_t streamWrite(SDL_RWops* rw, const void*, size_t, size_t) {
+  sourceOf(rw).sdl->SetError("the music is read only");
   return 0;
 }
 
 int streamClose(SDL_RWops* rw) {
   Source* s = &sourceOf(rw);
+  const SdlLib* sdl = s->sdl;
   ::close(s->fd);
   delete s;
-  SDL_FreeRW(rw);
+  sdl->FreeRW(rw);
   return 0;
 }
 
 }  // namespace
 
-SDL_RWops* openMusicStream(const std::string& path, const std::string& failed) {
+SDL_RWops* openMusicStream(const SdlLib& sdl, const std::string& path, const std::string& failed) {
   // Not blocking, so a pipe with no writer cannot hold the game here.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throw Error(failed + osErrorText(errno));
@@ -116,7 +118,7 @@ SDL_RWops* openMusicStream(const std::string& path, const std::string& failed) {
     ::close(fd);
     throw Error(failed + image.fault);
   }
-  SDL_RWops* rw = SDL_AllocRW();
+  SDL_RWops* rw = sdl.AllocRW();
   if (!rw) {
     ::close(fd);
     throw Error(failed + "не хватает памяти");
@@ -127,7 +129,7 @@ SDL_RWops* openMusicStream(const std::string& path, const std::string& failed) {
   rw->read = streamRead;
   rw->write = streamWrite;
   rw->close = streamClose;
-  rw->hidden.unknown.data1 = new Source{fd, std::move(image)};
+  rw->hidden.unknown.data1 = new Source{&sdl, fd, std::move(image)};
   return rw;
 }
 

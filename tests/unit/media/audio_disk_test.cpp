@@ -39,7 +39,8 @@ const fixtures::Recording kDevice(kOutput);
 
 TEST(DiskAudio, EffectIsHeard) {
   const QByteArray tone = fixtures::wave(0.3, 1000, 0.5);
-  media::audio().playEffect("rotate", tone);  // opens the device
+  media::prepareAudio();  // opened beside the caller, as the game starts it
+  media::audio().playEffect("rotate", tone);  // waits for it
   const long long start = kDevice.size();
   media::audio().playEffect("rotate", tone);
   const QByteArray out = kDevice.waitFor(after(start, 0.8));
