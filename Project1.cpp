@@ -4,14 +4,12 @@
 
 #include "board/Unit1.h"
 #include "board/game.h"
-#include "media/audio.h"
 #include "result/Unit2.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Тимпа"));
   QGuiApplication::setDesktopFileName(QStringLiteral("timpa"));
-  media::prepareAudio();
   board::TForm1 form1;
   result::TForm2 form2(form1);
   board::showResult = [] { result::ShowModal(); };

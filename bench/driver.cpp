@@ -23,7 +23,6 @@
 #include "board/game.h"
 #include "board/tiles.h"
 #include "board/turning.h"
-#include "media/audio.h"
 #include "result/Unit2.h"
 
 namespace {
@@ -244,7 +243,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Тимпа"));
   QGuiApplication::setDesktopFileName(QStringLiteral("timpa"));
-  media::prepareAudio();
   steps.app = nowNs();
   board::TForm1 form1;
   steps.form1 = nowNs();

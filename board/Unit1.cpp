@@ -14,6 +14,7 @@
 #include "board/preview.h"
 #include "board/sounds.h"
 #include "board/turning.h"
+#include "media/audio.h"
 #include "media/files.h"
 #include "media/level.h"
 #include "media/pack.h"
@@ -124,6 +125,9 @@ void TForm1::FormActivate() {
   turn.secondtile = 36;
   deal();
   mixer();
+  // The first sound comes with the opening sweep: the device opens in the
+  // still second before it, off the thread that draws.
+  media::prepareAudio();
   ui::Delay(1000);
   openyng1();
   ui::Delay(3000);
