@@ -35,7 +35,8 @@ Inputs scanFolder(const QString& folder) {
   Inputs in;
   QStringList problems;
   QList<QFileInfo> pictures;
-  static const QRegularExpression number(QStringLiteral("^[0-9]{2}$"));
+  // "01" or "1": players number their files both ways.
+  static const QRegularExpression number(QStringLiteral("^[0-9]{1,2}$"));
   const auto files = dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& f : files) {
     const QString stem = f.completeBaseName().toLower();

@@ -225,6 +225,22 @@ TEST_F(PackBuilder, NumberedNamesWinOverOtherPictures) {
     EXPECT_TRUE(near(centreOf(made, k), faceColour(k))) << "face " << k << " is " << centreOf(made, k).name().toStdString();
 }
 
+TEST_F(PackBuilder, FacesMayBeNumberedWithoutTheLeadingZero) {
+  writeNumberedFaces(in());
+  writeExtras(in());
+  for (int k = 1; k <= 9; ++k) {
+    const QString ext = k % 2 ? "png" : "bmp";
+    ASSERT_TRUE(QFile::rename(in() + QString("/0%1.%2").arg(k).arg(ext), in() + QString("/%1.%2").arg(k).arg(ext)));
+  }
+
+  const PackRun r = runPack({in(), out()});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();  // no "not used" warning
+  const PackEntries made = readPack(out());
+  for (int k = 1; k <= 18; ++k)
+    EXPECT_TRUE(near(centreOf(made, k), faceColour(k))) << "face " << k << " is " << centreOf(made, k).name().toStdString();
+}
+
 TEST_F(PackBuilder, SameFolderGivesTheSameBytes) {
   writeNumberedFaces(in());
   writeExtras(in());
@@ -276,6 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"missing board background", [](const QString& d) { QFile::remove(d + "/backfon1.bmp"); }, "backfon1"},
         Broken{"two files for one face",
                [](const QString& d) { ASSERT_TRUE(solid({9, 9}, Qt::red).save(d + "/04.png")); }, "04."},
+        Broken{"one face with and without its zero",
+               [](const QString& d) { ASSERT_TRUE(solid({9, 9}, Qt::red).save(d + "/4.png")); }, "4.png"},
         Broken{"seventeen unnumbered pictures",
                [](const QString& d) {
                  for (int k = 1; k <= 18; ++k)
