@@ -2,8 +2,8 @@
 // Qt's reader gives a half-black picture for a file cut short.
 #include <QBuffer>
 #include <QImageReader>
-#include <QtEndian>
 #include <climits>
+#include <type_traits>
 
 #include "media/pack_archive.h"
 #include "media/picture.h"
@@ -14,7 +14,10 @@ namespace {
 
 template <typename T>
 T at(const QByteArray& b, qsizetype offset) {
-  return qFromLittleEndian<T>(b.constData() + offset);
+  const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + offset;
+  std::make_unsigned_t<T> v = 0;
+  for (int i = sizeof(T) - 1; i >= 0; --i) v = static_cast<std::make_unsigned_t<T>>(v << 8 | p[i]);
+  return static_cast<T>(v);
 }
 
 // Whether an uncompressed BMP holds all the rows its header promises. RLE
