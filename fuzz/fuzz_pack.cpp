@@ -59,17 +59,10 @@ void readSound(const media::Pack& pack, const std::string& name) {
   try {
     found = media::findWAVE(pack, name);
   } catch (const media::Error&) {
-    // A damaged entry is damaged however it is asked for.
-    bool threw = false;
-    try {
-      media::readWAVE(pack, name);
-    } catch (const media::Error&) {
-      threw = true;
-    }
-    FUZZ_REQUIRE(threw);
-    return;
+    // left empty: a damaged entry is told apart from a missing one no further
   }
   if (!found) {
+    // Missing or damaged however it is asked for: the strict read refuses it.
     bool threw = false;
     try {
       media::readWAVE(pack, name);
