@@ -55,7 +55,7 @@ bool filesPresent() {
 }
 
 void resetState() {
-  ui::endWaits(false);
+  ui::endRun(false);
   state = {};
   turn = {};
   played = {};
@@ -202,8 +202,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   event->accept();
   // A sequence still running below this (the preview, a turn) would
   // otherwise go on unseen but heard, its clicks and the music included.
-  state.closed = true;
-  ui::endWaits();
+  ui::endRun();
 }
 
 }  // namespace board

@@ -16,7 +16,6 @@ struct BoardState {
   bool ready = false;       // the start sequence has finished; Esc works only then
   int escdone = 0;          // Esc has already been handled
   QByteArray rotatesound;   // the turning sound, read once for the whole run
-  bool closed = false;      // the board has closed: the run is ending, unheard
 };
 
 inline BoardState state;

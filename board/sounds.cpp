@@ -4,26 +4,30 @@
 #include "media/audio.h"
 #include "media/error.h"
 #include "media/files.h"
+#include "ui/clock.h"
 
 namespace board {
 namespace {
 
+// Once the board has closed the rest of the run goes unheard.
+void play(const char* name, const QByteArray& wave) {
+  if (!ui::runEnding()) media::audio().playEffect(name, wave);
+}
+
 // A pack without the sound stays silent: an effect is never worth an error box.
 void playFromPack(const char* name) {
-  if (!state.pack || state.closed) return;
-  if (auto wave = media::findWAVE(*state.pack, name)) media::audio().playEffect(name, *wave);
+  if (!state.pack) return;
+  if (auto wave = media::findWAVE(*state.pack, name)) play(name, *wave);
 }
 
 }  // namespace
 
-void zvuk() {
-  if (!state.closed) media::audio().playEffect("rotate", state.rotatesound);
-}
+void zvuk() { play("rotate", state.rotatesound); }
 void zvukstrik() { playFromPack("strik"); }
 void zvukkare() { playFromPack("kare"); }
 
 void fon() {
-  if (state.closed) return;
+  if (ui::runEnding()) return;
   const auto file = media::find("fon.WAV");
   if (!file) throw media::Error("Файл fon.wav не найден");
   media::audio().openMusic(file->string());

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "media/error.h"
 #include "media/oserror.h"
@@ -94,42 +95,37 @@ int streamClose(SDL_RWops* rw) {
   return 0;
 }
 
+// Closes the file on every way out but the one that hands it on.
+struct FileGuard {
+  int fd;
+  ~FileGuard() {
+    if (fd >= 0) ::close(fd);
+  }
+  int release() { return std::exchange(fd, -1); }
+};
+
 }  // namespace
 
 SDL_RWops* openMusicStream(const SdlLib& sdl, const std::string& path, const std::string& failed) {
   // Not blocking, so a pipe with no writer cannot hold the game here.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw Error(failed + osErrorText(errno));
+  FileGuard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+  if (file.fd < 0) throw Error(failed + osErrorText(errno));
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw Error(failed + "это не файл");
-  }
-  MusicImage image;
-  {
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-      ::close(fd);
-      throw Error(failed + "ошибка ввода-вывода");
-    }
-    image = musicImage(file);
-  }
-  if (!image.fault.empty()) {
-    ::close(fd);
-    throw Error(failed + image.fault);
-  }
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) throw Error(failed + "это не файл");
+  QFile reader;
+  if (!reader.open(file.fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    throw Error(failed + "ошибка ввода-вывода");
+  MusicImage image = musicImage(reader);
+  if (!image.fault.empty()) throw Error(failed + image.fault);
   SDL_RWops* rw = sdl.AllocRW();
-  if (!rw) {
-    ::close(fd);
-    throw Error(failed + "не хватает памяти");
-  }
+  if (!rw) throw Error(failed + "не хватает памяти");
   rw->type = SDL_RWOPS_UNKNOWN;
   rw->size = streamSize;
   rw->seek = streamSeek;
   rw->read = streamRead;
   rw->write = streamWrite;
   rw->close = streamClose;
-  rw->hidden.unknown.data1 = new Source{&sdl, fd, std::move(image)};
+  rw->hidden.unknown.data1 = new Source{&sdl, file.release(), std::move(image)};
   return rw;
 }
 

@@ -27,12 +27,13 @@ bool load(SdlLib& s) {
          bind(lib, "SDL_Quit", s.Quit) && bind(lib, "SDL_GetError", s.GetError) &&
          bind(lib, "SDL_SetError", s.SetError) && bind(lib, "SDL_AllocRW", s.AllocRW) &&
          bind(lib, "SDL_FreeRW", s.FreeRW) && bind(lib, "SDL_RWFromConstMem", s.RWFromConstMem) &&
-         bind(lib, "SDL_RWclose", s.RWclose) && bind(lib, "SDL_TLSCleanup", s.TLSCleanup) && bind(lib, "Mix_OpenAudio", s.OpenAudio) &&
-         bind(lib, "Mix_CloseAudio", s.CloseAudio) && bind(lib, "Mix_Quit", s.MixQuit) &&
-         bind(lib, "Mix_LoadWAV_RW", s.LoadWAV_RW) && bind(lib, "Mix_FreeChunk", s.FreeChunk) &&
-         bind(lib, "Mix_PlayChannelTimed", s.PlayChannelTimed) && bind(lib, "Mix_HaltChannel", s.HaltChannel) &&
-         bind(lib, "Mix_LoadMUS_RW", s.LoadMUS_RW) && bind(lib, "Mix_FreeMusic", s.FreeMusic) &&
-         bind(lib, "Mix_PlayMusic", s.PlayMusic) && bind(lib, "Mix_HaltMusic", s.HaltMusic);
+         bind(lib, "SDL_RWclose", s.RWclose) && bind(lib, "SDL_TLSCleanup", s.TLSCleanup) &&
+         bind(lib, "Mix_OpenAudio", s.OpenAudio) && bind(lib, "Mix_CloseAudio", s.CloseAudio) &&
+         bind(lib, "Mix_Quit", s.MixQuit) && bind(lib, "Mix_LoadWAV_RW", s.LoadWAV_RW) &&
+         bind(lib, "Mix_FreeChunk", s.FreeChunk) && bind(lib, "Mix_PlayChannelTimed", s.PlayChannelTimed) &&
+         bind(lib, "Mix_HaltChannel", s.HaltChannel) && bind(lib, "Mix_LoadMUS_RW", s.LoadMUS_RW) &&
+         bind(lib, "Mix_FreeMusic", s.FreeMusic) && bind(lib, "Mix_PlayMusic", s.PlayMusic) &&
+         bind(lib, "Mix_HaltMusic", s.HaltMusic);
 }
 
 }  // namespace

@@ -58,14 +58,16 @@ Clock& clock() { return *current; }
 void setClock(Clock* c) { current = c ? c : &realClock; }
 
 namespace {
-bool waitsEnded = false;
+bool ending = false;
 }  // namespace
 
-void endWaits(bool ended) { waitsEnded = ended; }
+void endRun(bool end) { ending = end; }
+
+bool runEnding() { return ending; }
 
 void Delay(unsigned ms) {
   Clock& c = clock();
-  if (waitsEnded) {
+  if (ending) {
     c.waitEvents(0);
     return;
   }
@@ -74,7 +76,7 @@ void Delay(unsigned ms) {
   do {
     c.waitEvents(static_cast<int>(ms - passed));
     passed = c.now() - start;
-  } while (passed < ms && !waitsEnded);
+  } while (passed < ms && !ending);
 }
 
 }  // namespace ui

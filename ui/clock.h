@@ -36,9 +36,11 @@ void setClock(Clock* c);
 // Handles events until at least `ms` have passed on the clock, at least once.
 void Delay(unsigned ms);
 
-// Once the program's main window has closed for good, waits are over: what
-// is left of a running sequence goes through at once, and the process ends
-// instead of living on unseen. false starts a new run (tests).
-void endWaits(bool ended = true);
+// Once the program's main window has closed for good the run is ending:
+// waits are over, so what is left of a running sequence goes through at
+// once and the process ends instead of living on unseen. false starts a new
+// run (tests).
+void endRun(bool ending = true);
+bool runEnding();
 
 }  // namespace ui
