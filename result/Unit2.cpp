@@ -2,7 +2,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <algorithm>
 
 #include "board/Unit1.h"
 #include "board/clock.h"
@@ -26,6 +25,7 @@ const QColor kLink(255, 255, 0), kHover(255, 0, 0);
 TForm2::TForm2(QWidget& board) : board_(board) {
   Form2 = this;
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  ui::belongTo(*this, board);
   setWindowTitle(QStringLiteral("Результат"));
   setFixedSize(kWidth, kHeight);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -105,8 +105,7 @@ void TForm2::Label5Click() {
 void TForm2::showEvent(QShowEvent*) {
   if (!placed_) {
     placed_ = true;
-    const QPoint centre = board_.geometry().center() - QPoint(kWidth / 2, kHeight / 2);
-    move(std::max(0, centre.x()), std::max(0, centre.y()));
+    ui::centreOn(*this, &board_);
   }
   // Filled in and faded in each time it is shown, from inside the modal loop.
   QMetaObject::invokeMethod(

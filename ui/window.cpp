@@ -2,12 +2,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
 #include <QProcess>
-#include <QRegion>
-#include <QScreen>
-#include <QWidget>
-#include <xcb/xcb.h>
 
 #include "ui/clock.h"
 #include "ui/guard.h"
@@ -16,10 +15,42 @@ namespace ui {
 namespace {
 
 bool endRequested = false;
-void (*restartHook)() = nullptr;
+RestartHook restartHook = nullptr;
+
+// A message box takes its final size only as it shows: it is centred then,
+// on what it really shows.
+class CentredBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    centreOn(*this, nullptr);
+  }
+  // A part of the board's surface draws its own ground and edge, as no
+  // window frame is around it.
+  void paintEvent(QPaintEvent* event) override {
+    if (!isWindow()) {
+      QPainter painter(this);
+      painter.fillRect(rect(), palette().window());
+      painter.setPen(palette().color(QPalette::Dark));
+      painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    QMessageBox::paintEvent(event);
+  }
+};
+
+// The window the game shows now, that boxes belong to; none before the
+// board shows.
+QWidget* shownWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && !qobject_cast<QMessageBox*>(w)) return w;
+  return nullptr;
+}
 
 void showBox(QMessageBox::Icon icon, const QString& text) {
-  QMessageBox box;
+  CentredBox box;
   box.setIcon(icon);
   box.setWindowTitle(appTitle());
   QString lines = text;
@@ -28,25 +59,49 @@ void showBox(QMessageBox::Icon icon, const QString& text) {
   box.setStandardButtons(QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.setEscapeButton(QMessageBox::Ok);
-  box.adjustSize();
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    box.move(screen->geometry().center() - box.rect().center());
+  if (onWayland())
+    if (QWidget* over = shownWindow()) belongTo(box, *over);
   showModal(box);
 }
+
+// Keeps input from everything but `panel` while it shows: a part of a
+// surface cannot be modal by itself. The last one installed sees events
+// first, so the innermost of nested panels wins.
+class ModalPanel : public QObject {
+ public:
+  explicit ModalPanel(QWidget& panel) : panel_(panel), focus_(QApplication::focusWidget()) {
+    qApp->installEventFilter(this);
+  }
+  ~ModalPanel() override {
+    if (focus_) focus_->setFocus();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::ContextMenu: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        return w && w != &panel_ && !panel_.isAncestorOf(w);
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QWidget& panel_;
+  QPointer<QWidget> focus_;
+};
 
 }  // namespace
 
 QString appTitle() { return QCoreApplication::applicationName(); }
-
-void setAlpha(QWidget& window, std::uint8_t alpha) {
-  window.setWindowOpacity(alpha / 255.0);
-  // Qt keeps X requests until its loop runs dry, which a fade's short waits
-  // never let happen: send each step to the window manager at once.
-  // Only the xcb platform has a live connection; offscreen may answer with none.
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
-  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
-    if (xcb_connection_t* c = x11->connection()) xcb_flush(c);
-}
 
 void fade(QWidget& window, std::uint8_t& alpha, int step) {
   for (int i = 0; i < 51; ++i) {
@@ -56,17 +111,22 @@ void fade(QWidget& window, std::uint8_t& alpha, int step) {
   }
 }
 
-// Qt reads an empty mask as no mask at all, so a pixel outside the window
-// stands in for "nothing".
-void applyShape(QWidget& window, const QRegion& region) {
-  window.setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
-}
-
 void showModal(QWidget& window) {
-  window.setWindowModality(Qt::ApplicationModal);
+  if (window.isWindow()) {
+    window.setWindowModality(Qt::ApplicationModal);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    while (window.isVisible()) clock().waitEvents(-1);
+    return;
+  }
+  ModalPanel modal(window);
   window.show();
   window.raise();
-  window.activateWindow();
+  if (QWidget* inside = window.focusWidget())
+    inside->setFocus();
+  else
+    window.setFocus();
   while (window.isVisible()) clock().waitEvents(-1);
 }
 
@@ -81,15 +141,25 @@ void terminate() {
 
 bool terminating() { return endRequested; }
 
-void restartSelf() {
-  if (restartHook) {
-    restartHook();
-    return;
-  }
-  // A failed start is not reported: this run ends either way.
-  QProcess::startDetached(QCoreApplication::applicationFilePath(), {}, QDir::currentPath());
+QString startCopy(const QString& program) {
+  QProcess process;
+  process.setProgram(program);
+  process.setWorkingDirectory(QDir::currentPath());
+  if (process.startDetached()) return {};
+  // Qt says why in English; the usual causes get the game's own words.
+  const QFileInfo file(program);
+  if (!file.exists()) return QStringLiteral("файл %1 не найден").arg(program);
+  if (!file.isFile() || !file.isExecutable())
+    return QStringLiteral("файл %1 нельзя запустить").arg(program);
+  return process.errorString();
 }
 
-void setRestartHook(void (*hook)()) { restartHook = hook; }
+void restartSelf() {
+  const QString why =
+      restartHook ? restartHook() : startCopy(QCoreApplication::applicationFilePath());
+  if (!why.isEmpty()) errorBox(QStringLiteral("Новая игра не запустилась: %1").arg(why));
+}
+
+void setRestartHook(RestartHook hook) { restartHook = hook; }
 
 }  // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
-// What both windows share: the alpha fade, modal showing on the game clock,
-// and the application's title.
+// What both windows share: the alpha fade, the outline, where a window goes
+// and whose it is, modal showing on the game clock, and the application's
+// title. Where X11 and Wayland differ, these decide at run time.
 #include <QString>
 #include <cstdint>
 
@@ -11,6 +12,10 @@ namespace ui {
 
 QString appTitle();
 
+// Whether the windows are Wayland surfaces, which the compositor places and
+// which have no window opacity or shape of their own.
+bool onWayland();
+
 // 51 steps adding `step` (+5 or -5) to `alpha`, wrapping modulo 256, with
 // Delay(10) after each; the window's opacity follows the alpha.
 void fade(QWidget& window, std::uint8_t& alpha, int step);
@@ -20,12 +25,22 @@ void setAlpha(QWidget& window, std::uint8_t alpha);
 // leaves nothing of the window.
 void applyShape(QWidget& window, const QRegion& region);
 
-// Shows `window` so that no other window of the program takes input, and
-// returns when it closes. The loop runs on the game clock: timer ticks,
+// Makes `window` (hidden) belong to `owner`: a dialog of its on X11, so the
+// taskbar lists the game once; on Wayland a part of the owner's surface,
+// the one way to show it over the owner.
+void belongTo(QWidget& window, QWidget& owner);
+
+// Puts the centre of `window` on the centre of `owner` (on the primary
+// screen's when null), never above or left of the screen's corner; a part
+// of a surface goes on its surface's centre.
+void centreOn(QWidget& window, const QWidget* owner);
+
+// Shows `window` so that no other window of the program takes input (a part
+// of a surface: nothing else of it), and returns when it closes. The loop runs on the game clock: timer ticks,
 // repaints and the window's own events go on meanwhile.
 void showModal(QWidget& window);
 
-// A message box centred on the screen: the text (a carriage return starts a
+// A message box centred on the screen (on Wayland, on the board shown): the text (a carriage return starts a
 // new line), no icon, one OK button that Enter and Esc press.
 void message(const QString& text);
 
@@ -34,9 +49,15 @@ void message(const QString& text);
 void terminate();
 bool terminating();
 
-// Starts the running program's own executable again, with no arguments, in
-// the working directory. Tests replace the launcher.
+// Starts `program` with no arguments in the working directory, on its own;
+// returns why it could not, in words a player reads, or nothing.
+QString startCopy(const QString& program);
+
+// Starts the running program's own executable again; when that fails, the
+// error box tells why. Tests replace the launcher with one that returns
+// what startCopy would.
 void restartSelf();
-void setRestartHook(void (*hook)());
+using RestartHook = QString (*)();
+void setRestartHook(RestartHook hook);
 
 }  // namespace ui

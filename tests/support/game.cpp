@@ -15,7 +15,10 @@ namespace testing_support {
 namespace {
 
 int restartCount = 0;
-void countRestart() { ++restartCount; }
+QString countRestart() {
+  ++restartCount;
+  return {};
+}
 
 QString gameDir() { return QString::fromLocal8Bit(qgetenv("TIMPA_GAME_DIR")); }
 
