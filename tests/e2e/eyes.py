@@ -189,8 +189,19 @@ def run(*args):
     return subprocess.run(args, check=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE).stdout
 
 
+def on_screen(win):
+    """The place of a board given as "@X,Y": one drawn by a compositor into
+    its own X window, which X knows nothing of; None for a window id."""
+    if str(win).startswith("@"):
+        x, y = str(win)[1:].split(",")
+        return int(x), int(y)
+    return None
+
+
 def geometry(win):
     """x, y, width, height of a window's inside on the screen."""
+    if on_screen(win):
+        return on_screen(win) + (BOARD_W, BOARD_H)
     g = {}
     which = ["-root"] if win == "root" else ["-id", str(win)]
     for line in run("xwininfo", *which).decode().splitlines():
@@ -218,7 +229,10 @@ class Shot:
         self.time = time.monotonic()
         x = x_connection()
         try:
-            self.data = x.image(x.root if win == "root" else int(str(win), 0), 0, 0, w, h)
+            if on_screen(win):
+                self.data = x.image(x.root, *on_screen(win), w, h)
+            else:
+                self.data = x.image(x.root if win == "root" else int(str(win), 0), 0, 0, w, h)
         except Failure as e:
             raise Failure("cannot read the pixels of window %s (%s)" % (win, e))
 
@@ -505,6 +519,9 @@ class Player:
             self.origin = geometry(self.win)[:2]
         cx, cy = tile_centre(n)
         x_connection().click(self.origin[0] + cx, self.origin[1] + cy, button)
+        if on_screen(self.win):
+            # A compositor draws the pointer into the screenshots: off the board.
+            x_connection().move(0, 0)
 
     def covered(self):
         """Board rectangles hidden by other windows (the result window)."""
@@ -874,9 +891,10 @@ def main(argv):
         # preview <win> <prefix> [state=FILE] [pack=FILE]: waits through the
         #   preview, keeping what it saw in FILE, and checks the faces seen
         #   against the pictures in the pack;
-        # play <win> <prefix> [state=FILE] [pairs=N] [mismatch] [buttons=1,3,2]:
+        # play <win> <prefix> [state=FILE] [pairs=N] [mismatch] [buttons=1,3,2] [noresult]:
         #   plays N pairs (all by default), after watching the preview unless
-        #   FILE holds it; prints the presses made.
+        #   FILE holds it, and looks at the result window unless told not to;
+        #   prints the presses made. <win> may be a board's place, "@X,Y".
         opts = dict(a.split("=", 1) if "=" in a else (a, "1") for a in args[2:])
         p = Player(args[0], shots, args[1])
         state = opts.get("state")
@@ -892,7 +910,7 @@ def main(argv):
             pairs = int(opts.get("pairs", TILES // 2))
             p.play(buttons=[int(b) for b in opts.get("buttons", "1").split(",")],
                    mismatch="mismatch" in opts, pairs=pairs)
-            if pairs == TILES // 2:
+            if pairs == TILES // 2 and "noresult" not in opts:
                 p.check_result()
                 print("clicks=%d again=%s" % (p.clicks, p.again_link))
             else:

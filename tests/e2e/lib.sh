@@ -77,6 +77,17 @@ E2E_WATCHER=$!
 # one), the classic stippled root so cut-out corners show what lies behind,
 # and openbox as the window manager.
 start_x() {
+  start_xvfb
+  openbox --sm-disable >"$E2E_ROOT/openbox.log" 2>&1 &
+  E2E_PIDS+=($!)
+  echo $! >>"$E2E_ROOT/pids"
+  for _ in $(seq 400); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+  wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
+  note "X on $DISPLAY"
+}
+
+# The X server alone.
+start_xvfb() {
   local n=""
   Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -retro \
     3>"$E2E_ROOT/display" >"$E2E_ROOT/xvfb.log" 2>&1 &
@@ -100,12 +111,40 @@ start_x() {
   [ -n "$owned" ] || fail "display :$n is not served by the Xvfb this test started"
   export DISPLAY=":$n"
   xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
-  openbox --sm-disable >"$E2E_ROOT/openbox.log" 2>&1 &
+}
+
+# weston, the reference Wayland compositor, drawing into an Xvfb of its own
+# (its X11 backend, software rendering), so screenshots and xdotool's input
+# work as on X11; a plain background and no panel or animations of its own.
+# The game started afterwards runs on Qt's wayland plugin.
+start_weston() {
+  command -v weston >/dev/null || fail "weston is not installed (scripts/deps.sh installs it)"
+  start_xvfb
+  cat >"$E2E_ROOT/weston.ini" <<'INI'
+[core]
+idle-time=0
+[shell]
+background-color=0xff336699
+panel-position=none
+animation=none
+startup-animation=none
+close-animation=none
+focus-animation=none
+locking=false
+INI
+  local socket="timpa-e2e-${E2E_ROOT##*.}"
+  weston --backend=x11-backend.so --use-pixman --width=1280 --height=800 --socket="$socket" \
+    --config="$E2E_ROOT/weston.ini" >"$E2E_ROOT/weston.log" 2>&1 &
   E2E_PIDS+=($!)
   echo $! >>"$E2E_ROOT/pids"
-  for _ in $(seq 400); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
-  wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
-  note "X on $DISPLAY"
+  for _ in $(seq 400); do
+    [ -S "$XDG_RUNTIME_DIR/$socket" ] && grep -q "weston-desktop-shell" "$E2E_ROOT/weston.log" && break
+    kill -0 "${E2E_PIDS[-1]}" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -S "$XDG_RUNTIME_DIR/$socket" ] || { cat "$E2E_ROOT/weston.log" >&2; fail "weston did not start"; }
+  export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+  note "weston on $WAYLAND_DISPLAY, in X on $DISPLAY"
 }
 
 # Starts the game in its folder; its output goes to game.log.

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The game on a Wayland compositor (weston), natively through Qt's wayland
+# plugin: its outline is see-through, it fades in step by step, the about
+# box and the result window sit on the board's centre, links light up under
+# the mouse, and Qt prints no complaint of a feature it lacks.
+source "$(dirname "$0")/lib.sh" "$1"
+start_weston
+SCREEN="python3 $E2E_DIR/screen_eyes.py"
+# The key colours, read from the backgrounds as the game reads them.
+key_of() {
+  python3 -c "import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))" \
+    "$E2E_GAME/blq.dll" "BITMAP/$1" >"$E2E_ROOT/$1.bmp"
+  convert "$E2E_ROOT/$1.bmp" -format "%[hex:p{5,$(($2 - 5))}]" info: | cut -c1-6
+}
+key1=$(key_of backfon1 597)
+key2=$(key_of backfon2 216)
+note "key colours: board #$key1, result window #$key2"
+xdotool mousemove 0 0
+
+$SCREEN appear "$E2E_ROOT/looking" >"$E2E_ROOT/appear.out" 2>"$E2E_ROOT/appear.log" &
+watcher=$!
+E2E_PIDS+=("$watcher")
+for _ in $(seq 200); do [ -e "$E2E_ROOT/looking" ] && break; sleep 0.05; done
+start_game
+wait "$watcher" || { cat "$E2E_ROOT/appear.log" >&2; fail "watching the board appear"; }
+cat "$E2E_ROOT/appear.log"
+read -r board levels <"$E2E_ROOT/appear.out"
+[ "$levels" -ge 4 ] || fail "the board showed $levels brightness levels between none and all while it faded in"
+
+# The preview is watched in the background while the screen is searched
+# for the key colour.
+$EYES preview "$board" "$E2E_TEST" state="$E2E_ROOT/seen" pack="$E2E_GAME/blq.dll" 2>"$E2E_ROOT/preview.log" &
+watcher=$!
+E2E_PIDS+=("$watcher")
+for _ in 1 2 3 4 5 6; do
+  $SCREEN keyless "$key1" "$key2" || fail "the key colour shows during the preview"
+  sleep 1.5
+done
+wait "$watcher" || { cat "$E2E_ROOT/preview.log" >&2; fail "watching the preview"; }
+note "no key colour on screen during the preview"
+
+for key in Return Escape; do
+  read -r dx dy < <($SCREEN about "$board" "$key")
+  awk -v x="$dx" -v y="$dy" 'BEGIN { exit !(x <= 3 && x >= -3 && y <= 3 && y >= -3) }' ||
+    fail "the about box's centre is $dx,$dy off the board's"
+  game_running || fail "$key on the about box ended the game"
+done
+note "the about box opened on the board's centre and closed with Return and with Esc"
+
+$EYES play "$board" "$E2E_TEST" state="$E2E_ROOT/seen" noresult >/dev/null
+read -r rx ry < <($SCREEN result "$board" "$E2E_ROOT/backfon2.bmp" "$key1" "$key2") ||
+  fail "the result window"
+$SCREEN keyless "$key1" "$key2" || fail "the key colour shows with the result window"
+shot result >/dev/null
+xdotool mousemove $((rx + 127)) $((ry + 188)) click 1
+wait_game_end 20
+expect_flag false "after \"Выход\""
+note "\"Выход\" ended the game"
+
+! grep -i "not support" "$E2E_ROOT/game.log" || fail "Qt says the platform does not support something"
+grep -q . "$E2E_ROOT/game.log" && { note "the game said:"; cat "$E2E_ROOT/game.log"; }
+true
