@@ -8,7 +8,7 @@ packages=(
   libsdl2-mixer-dev libzip-dev libjpeg-dev libxcb1-dev
   libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
   fonts-noto-color-emoji fonts-dejavu-core fonts-dejavu-extra
-  xvfb xauth xdotool imagemagick openbox wmctrl x11-utils
+  xvfb xauth xdotool imagemagick openbox wmctrl x11-utils weston qt6-wayland
   desktop-file-utils appstream dpkg-dev procps
 )
 missing=()
