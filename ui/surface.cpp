@@ -121,7 +121,9 @@ void belongTo(QWidget& window, QWidget& owner) {
 }
 
 void centreOn(QWidget& window, const QWidget* owner) {
-  const QPoint half(window.width() / 2, window.height() / 2);
+  // What shows of a window is its frame, where it has one.
+  const QRect shown = window.isWindow() ? window.frameGeometry() : window.geometry();
+  const QPoint half(shown.width() / 2, shown.height() / 2);
   if (!window.isWindow()) {
     // A part of the owner's surface, placed in its coordinates.
     const QWidget& surface = *window.parentWidget();

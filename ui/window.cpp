@@ -28,6 +28,16 @@ class CentredBox : public QMessageBox {
     QMessageBox::showEvent(event);
     centreOn(*this, nullptr);
   }
+  // A window manager tells the frame's size only once the box is on
+  // screen: it is centred again, frame and all, as it becomes active.
+  bool event(QEvent* event) override {
+    const bool done = QMessageBox::event(event);
+    if (event->type() == QEvent::WindowActivate && isWindow() && !recentred_) {
+      recentred_ = true;
+      centreOn(*this, nullptr);
+    }
+    return done;
+  }
   // A part of the board's surface draws its own ground and edge, as no
   // window frame is around it.
   void paintEvent(QPaintEvent* event) override {
@@ -39,6 +49,9 @@ class CentredBox : public QMessageBox {
     }
     QMessageBox::paintEvent(event);
   }
+
+ private:
+  bool recentred_ = false;
 };
 
 // The window the game shows now, that boxes belong to; none before the

@@ -1,6 +1,8 @@
 // The result window at the end of real games: its texts, its links and the
 // level they leave for the next run, hover, and the window system's close.
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 #include "board/game.h"
 #include "board/turning.h"
@@ -83,11 +85,71 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"maybe", 244, "Сыграть еще", "true"},
                       LinkCase{"maybe", 246, "Сыграть еще", "false"}));
 
+// A second link whose new copy cannot start: the error box says why, then
+// the run ends as it would have.
+struct FailedStart {
+  const char* label;
+  const char* program;  // in the scratch folder; written there when `contents`
+  const char* contents;
+  const char* reason;  // a piece of the box's text; null: started, no box
+};
+
+class FailedRestart : public Result, public ::testing::WithParamInterface<FailedStart> {
+ protected:
+  static inline QString program;
+  static QString launch() {
+    ++launches;
+    return ui::startCopy(program);
+  }
+  static inline int launches = 0;
+};
+
+TEST_P(FailedRestart, ShowsTheReasonThenEnds) {
+  const FailedStart& c = GetParam();
+  program = path(QString::fromUtf8(c.program));
+  if (c.contents) writeFile(QString::fromUtf8(c.program), c.contents);
+  if (QString::fromUtf8(c.program).startsWith('/')) program = QString::fromUtf8(c.program);
+  launches = 0;
+  ui::setRestartHook(launch);
+  const std::uint32_t faded = perfectGame(242);
+  clickLink(faded + 600, form2->Label5);
+  bool endedBeforeTheBox = true;
+  clock.at(faded + 700, [&] { endedBeforeTheBox = ui::terminating(); });
+  clock.runTo(faded + 3000);
+
+  EXPECT_EQ(launches, 1);
+  EXPECT_EQ(readFile("lbf.me"), "true") << "the level is kept for a start by hand";
+  EXPECT_TRUE(ui::terminating());
+  EXPECT_FALSE(form2->isVisible());
+  if (!c.reason) {
+    EXPECT_TRUE(boxes.empty());
+    return;
+  }
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].error);
+  EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Новая игра не запустилась: ")))
+      << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf8(c.reason))) << boxes[0].text.toStdString();
+  EXPECT_FALSE(endedBeforeTheBox) << "the box shows while the run still goes on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, FailedRestart,
+    ::testing::Values(FailedStart{"removed", "timpa", nullptr, "timpa не найден"},
+                      FailedStart{"not_executable", "timpa", "not a program", "timpa нельзя запустить"},
+                      FailedStart{"a_folder", "/", nullptr, "файл / нельзя запустить"},
+                      FailedStart{"started", "/bin/true", nullptr, nullptr}),
+    [](const ::testing::TestParamInfo<FailedStart>& p) { return std::string(p.param.label); });
+
 TEST_F(Result, ShowsTimeTurnsVerdictAndPointsThenContinueAfterTheFade) {
   const std::uint32_t faded = perfectGame(125);
   QString time, turns, verdict, linkDuringFade;
   int alphaWhenFilled = -1;
+  bool boardsOwn = false;
+  QPoint offCentre;
   clock.at(shownAt + 5, [&] {
+    boardsOwn = form2->isWindow() && form2->windowHandle()->transientParent() == form1->windowHandle();
+    offCentre = form2->geometry().center() - form1->geometry().center();
     time = form2->Label1->text();
     turns = form2->Label2->text();
     verdict = form2->Label3->text();
@@ -102,6 +164,8 @@ TEST_F(Result, ShowsTimeTurnsVerdictAndPointsThenContinueAfterTheFade) {
   EXPECT_EQ(verdict, QStringLiteral("Результат: Отлично\nНачислено очков: 120"));
   EXPECT_LT(alphaWhenFilled, 20) << "the texts are in place before the window shows";
   EXPECT_EQ(linkDuringFade, QStringLiteral("Сыграть еще"));
+  EXPECT_TRUE(boardsOwn) << "a window of its own would be a second taskbar entry";
+  EXPECT_LE(std::max(std::abs(offCentre.x()), std::abs(offCentre.y())), 1) << "on the board's centre";
   EXPECT_EQ(readFile("lbf.me"), "false");
   EXPECT_EQ(restarts(), 0);
   EXPECT_EQ(showings, 1);

@@ -115,6 +115,7 @@ TEST_P(MissingFiles, GiveOneMessageInCheckOrderAndEndTheRun) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, QString::fromUtf8(GetParam().message));
   EXPECT_FALSE(boxes[0].error);
+  EXPECT_LE(testing_support::offCentre(boxes[0].geometry), 1) << "centred as it shows";
   // The closing fade starts from 0, so its first step wraps.
   EXPECT_EQ(form1->alpha, 1);
   EXPECT_TRUE(form1->Image37.isNull());
@@ -199,6 +200,7 @@ TEST_F(Start, AboutBoxHoldsAWaitWhileTheClockGoesOn) {
   EXPECT_FALSE(boxes[0].error);
   EXPECT_TRUE(boxes[0].text.startsWith("Игра для тренировки зрительной памяти\nВерсия 1.1\n"));
   EXPECT_EQ(boxes[0].text.count('\n'), 6);
+  EXPECT_LE(testing_support::offCentre(boxes[0].geometry), 1) << "centred as it shows";
   EXPECT_EQ(widthWhileBoxOpen, -71) << "the one-second wait is held by the box";
   EXPECT_EQ(elapsedAtClose - elapsedAtOpen, 3);
   EXPECT_EQ(form1->Image[5].width, 73) << "and resumes once it closes";

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <zip.h>
 
 #include "board/deck.h"
@@ -74,7 +77,7 @@ void GameTest::watchBoxes() {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || box == answering_) return;
     answering_ = box;
-    boxes.push_back({box->text(), box->icon() == QMessageBox::Critical, clock.now()});
+    boxes.push_back({box->text(), box->icon() == QMessageBox::Critical, clock.now(), box->frameGeometry()});
     QPointer<QMessageBox> target(box);
     clock.after(answerAfterMs, [this, target] {
       if (target) target->button(QMessageBox::Ok)->click();
@@ -84,6 +87,11 @@ void GameTest::watchBoxes() {
 }
 
 int GameTest::restarts() const { return restartCount; }
+
+int offCentre(const QRect& r) {
+  const QPoint d = r.center() - QGuiApplication::primaryScreen()->geometry().center();
+  return std::max(std::abs(d.x()), std::abs(d.y()));
+}
 
 void GameTest::pressTile(std::uint32_t t, int n, Qt::MouseButton button) {
   pressAt(t, board::layoutRect(n).center(), button);

@@ -3,6 +3,7 @@
 // real windows: the built packs, a flag file, and input posted as a player
 // would give it.
 #include <QDir>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,7 +23,12 @@ struct Box {
   QString text;
   bool error = false;  // the stop icon
   std::uint32_t at = 0;
+  QRect geometry;  // where it showed on the screen, its frame and all
 };
+
+// How far the centre of `r` lies from the primary screen's, the larger of
+// the two distances.
+int offCentre(const QRect& r);
 
 class GameTest : public ::testing::Test {
  public:
