@@ -119,7 +119,7 @@ void TForm1::FormActivate() {
   turn.moves = 0;
   ui::Delay(100);
   Dllload(pack());
-  state.rotatesound = media::readWAVE(pack(), "rotate");
+  state.rotatesound = media::readEffect(pack(), "rotate");
   karty(Image, pack());
   turn.firsttile = 1;
   turn.secondtile = 36;

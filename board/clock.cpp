@@ -10,10 +10,7 @@ void Timer1Timer() {
   if (++played.secs == 60) played.secs = 0;
   played.minutes = played.elapsed / 60;
   Form1->Label2->setCaption(QStringLiteral("Время: %1:%2").arg(played.minutes).arg(played.secs));
-  if (played.minutes >= 60) {
-    Form1->Timer1.setEnabled(false);
-    showResult();
-  }
+  if (played.minutes >= 60) gameOver();
 }
 
 }  // namespace board

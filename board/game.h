@@ -16,6 +16,7 @@ struct BoardState {
   bool ready = false;       // the start sequence has finished; Esc works only then
   int escdone = 0;          // Esc has already been handled
   QByteArray rotatesound;   // the turning sound, read once for the whole run
+  bool linked = false;      // a result link has ended the run
 };
 
 inline BoardState state;
@@ -23,6 +24,11 @@ inline BoardState state;
 // Shows the result window modally and returns when it closes. Set by the
 // program entry, since the result window itself reads the board's counters.
 inline std::function<void()> showResult = [] {};
+
+// The 18th pair or the 60-minute limit: stops the clock and shows the
+// result window, unless a link has already ended the run (the limit can
+// open it while the 18th pair is still turning up or pulsing).
+void gameOver();
 
 // The pack opened for this run; throws when there is none.
 const media::Pack& pack();

@@ -9,15 +9,16 @@
 namespace board {
 namespace {
 
-// Once the board has closed the rest of the run goes unheard.
+// Once the board has closed the rest of the run goes unheard; a damaged
+// sound came as no bytes and stays unheard too.
 void play(const char* name, const QByteArray& wave) {
-  if (!ui::runEnding()) media::audio().playEffect(name, wave);
+  if (!ui::runEnding() && !wave.isEmpty()) media::audio().playEffect(name, wave);
 }
 
 // A pack without the sound stays silent: an effect is never worth an error box.
 void playFromPack(const char* name) {
   if (!state.pack) return;
-  if (auto wave = media::findWAVE(*state.pack, name)) play(name, *wave);
+  if (auto wave = media::findEffect(*state.pack, name)) play(name, *wave);
 }
 
 }  // namespace

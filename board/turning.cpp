@@ -74,10 +74,7 @@ void strik(const std::string& a, const std::string& b) {
   efekt(turn.firsttile, turn.secondtile);
   tiles().setEnabled(turn.firsttile, false);
   tiles().setEnabled(turn.secondtile, false);
-  if (turn.pairs == kPairs) {
-    Form1->Timer1.setEnabled(false);
-    showResult();
-  }
+  if (turn.pairs == kPairs) gameOver();
 }
 
 // The pulse of a found pair: face-up tiles have negative widths, so each

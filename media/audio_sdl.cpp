@@ -116,7 +116,7 @@ class SdlAudio final : public Audio {
       effects_.erase(it);
     }
     // Anything else could make SDL set gigabytes aside for a few bytes.
-    if (wave.size() > INT_MAX || !waveWhole(wave)) return nullptr;
+    if (wave.size() > INT_MAX || !effectFits(wave)) return nullptr;
     SDL_RWops* rw = sdl_->RWFromConstMem(wave.constData(), static_cast<int>(wave.size()));
     if (!rw) return nullptr;
     // Closed here: SDL_mixer 2.6 leaves it open when it knows no decoder for

@@ -65,6 +65,32 @@ bool readHeader(Decoder* d, const unsigned char* data, unsigned long size) {
   return true;
 }
 
+// libjpeg holds a progressive picture's coefficients whole while it
+// decodes; past this it stops instead of growing.
+constexpr long kMaxDecoderBytes = 64L * 1024 * 1024;
+
+// The largest reduction libjpeg makes while decoding (1/2, 1/4 or 1/8) that
+// still leaves at least a tile's size: a photo then costs what a tile
+// needs, and decodes in a fraction of the time.
+unsigned reduction(unsigned width, unsigned height) {
+  unsigned denom = 8;
+  const auto fits = [&](unsigned d) {
+    return (width + d - 1) / d >= static_cast<unsigned>(kTileWidth) &&
+           (height + d - 1) / d >= static_cast<unsigned>(kTileHeight);
+  };
+  while (denom > 1 && !fits(denom)) denom /= 2;
+  return denom;
+}
+
+bool scaleDown(Decoder* d) {
+  if (setjmp(d->err.jump)) return false;
+  d->cinfo.mem->max_memory_to_use = kMaxDecoderBytes;
+  d->cinfo.scale_num = 1;
+  d->cinfo.scale_denom = reduction(d->cinfo.image_width, d->cinfo.image_height);
+  jpeg_calc_output_dimensions(&d->cinfo);
+  return true;
+}
+
 bool readRows(Decoder* d, unsigned char* bits, std::size_t stride) {
   if (setjmp(d->err.jump)) return false;
   jpeg_start_decompress(&d->cinfo);
@@ -84,6 +110,7 @@ std::string causeText(int code) {
     case JERR_INPUT_EOF:
     case JWRN_JPEG_EOF: return "данные обрываются";
     case JERR_OUT_OF_MEMORY: return "не хватает памяти";
+    case JERR_NO_BACKING_STORE: return "картинка слишком велика";
     default: return "данные повреждены";
   }
 }
@@ -103,8 +130,10 @@ class Jpeg {
     const J_COLOR_SPACE space = d_.cinfo.jpeg_color_space;
     if (space != JCS_GRAYSCALE && space != JCS_YCbCr && space != JCS_RGB)
       fail(name_, "такие цвета (CMYK) не поддерживаются");
-    size_ = QSize(static_cast<int>(d_.cinfo.image_width), static_cast<int>(d_.cinfo.image_height));
-    if (!pictureSizeAllowed(size_)) fail(name_, "картинка слишком велика");
+    const QSize stored(static_cast<int>(d_.cinfo.image_width), static_cast<int>(d_.cinfo.image_height));
+    if (!pictureSizeAllowed(stored)) fail(name_, "картинка слишком велика");
+    if (!scaleDown(&d_)) fail(name_, causeText(d_.err.code));
+    size_ = QSize(static_cast<int>(d_.cinfo.output_width), static_cast<int>(d_.cinfo.output_height));
   }
   QSize size() const { return size_; }
 

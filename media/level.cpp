@@ -1,6 +1,7 @@
 #include "media/level.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,8 @@
 #include "media/error.h"
 #include "media/files.h"
 #include "media/oserror.h"
+
+namespace fs = std::filesystem;
 
 namespace media {
 
@@ -118,21 +121,67 @@ std::string readLevel() {
   return text.finish();
 }
 
-void writeLevel(const std::string& text) {
-  const std::optional<std::filesystem::path> found = find(kLevelFile);
-  const std::filesystem::path path = found ? *found : std::filesystem::path(kLevelFile);
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644));
-  if (fd.get() < 0) fail("записать", errno);
+namespace {
 
+// Writes all of `text` to `fd`, then closes it; gives the errno of the
+// first failure, 0 when all went well.
+int writeAll(Fd& fd, const std::string& text, bool flush) {
   std::size_t written = 0;
   while (written < text.size()) {
     const ssize_t n = ::write(fd.get(), text.data() + written, text.size() - written);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) fail("записать", errno);
-    if (n == 0) fail("записать", EIO);
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     written += static_cast<std::size_t>(n);
   }
-  if (fd.release() != 0) fail("записать", errno);
+  if (flush && ::fsync(fd.get()) != 0) return errno;
+  return fd.release() != 0 ? errno : 0;
+}
+
+// Today's write, for what cannot be replaced: truncated, then written.
+void writeInPlace(const fs::path& path, const std::string& text) {
+  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644));
+  if (fd.get() < 0) fail("записать", errno);
+  if (const int err = writeAll(fd, text, false)) fail("записать", err);
+}
+
+// Only a plain file of the player's own with one name can be replaced
+// without the player noticing; a missing one is made the same way.
+// `mode` is the old file's, or nothing for a new file.
+bool replaceable(const fs::path& path, std::optional<mode_t>& mode) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  mode = st.st_mode & 07777;
+  return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid();
+}
+
+}  // namespace
+
+void writeLevel(const std::string& text) {
+  const std::optional<fs::path> found = find(kLevelFile);
+  const fs::path path = found ? *found : fs::path(kLevelFile);
+  std::optional<mode_t> mode;
+  if (!replaceable(path, mode)) return writeInPlace(path, text);
+
+  // The new word goes to a file of its own beside the old one and is then
+  // renamed over it, so a crash, a kill or a full disk at any moment leaves
+  // the old word or the new one, never an empty file. A leftover from a
+  // kill is simply written over next time.
+  fs::path temp = path;
+  temp.replace_filename("." + path.filename().string() + ".new");
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+  if (fd.get() < 0) {
+    // A folder the game may not write in (the file itself may be writable).
+    if (errno == EACCES || errno == EPERM || errno == EROFS) return writeInPlace(path, text);
+    fail("записать", errno);
+  }
+  int err = mode && ::fchmod(fd.get(), *mode) != 0 ? errno : 0;
+  if (!err) err = writeAll(fd, text, true);
+  if (!err && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err) {
+    ::unlink(temp.c_str());
+    fail("записать", err);
+  }
 }
 
 }  // namespace media

@@ -33,6 +33,12 @@ QByteArray readRCDATA(const Pack& pack, const std::string& name);
 QByteArray readWAVE(const Pack& pack, const std::string& name);
 // As readWAVE, but a missing entry gives nothing instead of an error.
 std::optional<QByteArray> findWAVE(const Pack& pack, const std::string& name);
+// An effect sound, which must never cost the player the game: as findWAVE,
+// but a damaged entry (not a RIFF WAVE, a bad checksum, too large) gives
+// empty bytes, to stay silent, and is told once on stderr.
+std::optional<QByteArray> findEffect(const Pack& pack, const std::string& name);
+// As findEffect, but a missing entry throws as readWAVE does.
+QByteArray readEffect(const Pack& pack, const std::string& name);
 // "BITMAP/<name>" decoded as BMP in the display's format (RGB32). A missing
 // entry gives an empty picture; a corrupt one throws.
 QImage loadBitmap(const Pack& pack, const std::string& name);

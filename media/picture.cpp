@@ -23,7 +23,10 @@ QSize Picture::size() const { return data_ ? data_->size : QSize(); }
 const QImage& Picture::image() const {
   static const QImage none;
   if (!data_) return none;
-  if (data_->image.isNull()) data_->image = decodeJpeg(data_->jpeg, data_->name);
+  if (data_->image.isNull()) {
+    data_->image = decodeJpeg(data_->jpeg, data_->name);
+    data_->jpeg = QByteArray();  // the pixels are all that is drawn from now on
+  }
   return data_->image;
 }
 

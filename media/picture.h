@@ -16,6 +16,12 @@ inline constexpr int kMaxPictureSide = 8192;
 inline constexpr long long kMaxPicturePixels = 32LL * 1024 * 1024;
 bool pictureSizeAllowed(QSize size);
 
+// A tile's size. A larger JPEG is decoded scaled down by 1/2, 1/4 or 1/8,
+// the most that keeps it at least this large, so no picture decodes to more
+// than 1024 x 1024 pixels; the size a picture reports is the decoded one.
+inline constexpr int kTileWidth = 73;
+inline constexpr int kTileHeight = 121;
+
 class Picture {
  public:
   Picture() = default;
@@ -38,9 +44,10 @@ class Picture {
   std::shared_ptr<Data> data_;
 };
 
-// Decodes a whole JPEG with libjpeg into RGB32. Throws media::Error on any
-// error or warning (a truncated or corrupt stream is an error, not a grey
-// picture), and for CMYK pictures and sizes beyond the limits above.
+// Decodes a whole JPEG with libjpeg into RGB32, scaled down as above.
+// Throws media::Error on any error or warning (a truncated or corrupt
+// stream is an error, not a grey picture), for CMYK pictures, for sizes
+// beyond the limits above and for a progressive picture too large to hold.
 QImage decodeJpeg(const QByteArray& jpeg);
 // Reads only the header, with the same checks; throws media::Error when it
 // cannot.

@@ -1,5 +1,9 @@
 // The raw and the sound resources of a pack; pictures have bitmap.cpp and
 // picture.cpp.
+#include <cstdio>
+#include <mutex>
+#include <set>
+
 #include "media/pack_archive.h"
 
 namespace media {
@@ -27,6 +31,24 @@ std::optional<QByteArray> findWAVE(const Pack& pack, const std::string& name) {
 
 QByteArray readWAVE(const Pack& pack, const std::string& name) {
   if (auto bytes = findWAVE(pack, name)) return std::move(*bytes);
+  throw pack.missing(name);
+}
+
+std::optional<QByteArray> findEffect(const Pack& pack, const std::string& name) {
+  try {
+    return findWAVE(pack, name);
+  } catch (const Error& e) {
+    // Told once: "strik" is read again at every pair.
+    static std::mutex lock;
+    static std::set<std::string> told;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (told.insert(pack.name() + "/" + name).second) std::fprintf(stderr, "timpa: %s\n", e.what());
+    return QByteArray();
+  }
+}
+
+QByteArray readEffect(const Pack& pack, const std::string& name) {
+  if (auto bytes = findEffect(pack, name)) return std::move(*bytes);
   throw pack.missing(name);
 }
 

@@ -68,6 +68,9 @@ QRegion regionWithout(const QImage& picture, QRgb colour) {
     bandStart = rects.size();
     for (const Run& r : band) rects.append(QRect(r.left, y, r.width, 1));
   }
+  // A picture all of the one colour would cut the window away entirely and
+  // leave the player nothing to see or close; it keeps its whole rectangle.
+  if (rects.isEmpty()) return QRegion(0, 0, w, h);
   QRegion region;
   region.setRects(rects.constData(), static_cast<int>(rects.size()));
   return region;

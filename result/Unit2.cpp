@@ -99,6 +99,7 @@ void TForm2::Label5Click() {
   media::writeLevel(board::state.level != "true" && verdict.points >= 60 ? "true" : "false");
   ui::restartSelf();
   ui::terminate();
+  board::state.linked = true;
   hide();
 }
 

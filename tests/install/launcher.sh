@@ -116,6 +116,27 @@ expect_file "$folder/BLQ.DLL" "my other pack"
 [ ! -e "$folder/lbf.me" ] || fail "the launcher made lbf.me beside the player's Lbf.Me"
 expect_file "$folder/Lbf.Me" true
 
+note "a player's own links stay, working or not, and a dangling BLQ.DLL is no player's pack"
+home="$ROOT/links/home"
+folder="$home/.local/share/timpa"
+mine="$ROOT/my packs/timpa"  # named like an install's folder on purpose
+mkdir -p "$folder" "$mine"
+printf 'my pack' >"$mine/blq.dll"
+ln -s "$mine/blq.dll" "$folder/blq.dll"
+ln -s "$ROOT/unmounted/song.wav" "$folder/fon.wav"
+ln -s "$ROOT/gone/BLX.DLL" "$folder/BLX.DLL"
+for run in 1 2; do
+  launch "$MOVED/bin/timpa" HOME="$home" || fail "run $run: the launcher failed: $(cat "$ROOT/out")"
+  expect_started_in "$folder"
+  [ "$(readlink "$folder/blq.dll")" = "$mine/blq.dll" ] ||
+    fail "run $run: the player's link blq.dll now points to $(readlink "$folder/blq.dll")"
+  [ "$(readlink "$folder/fon.wav")" = "$ROOT/unmounted/song.wav" ] ||
+    fail "run $run: the player's dangling fon.wav was changed to $(readlink "$folder/fon.wav")"
+  [ "$(link_of "$folder/blx.dll")" = "$(cd "$MOVED/share/timpa" && pwd -P)/blx.dll" ] ||
+    fail "run $run: a dangling BLX.DLL cost the game its blx.dll"
+  [ "$(readlink "$folder/BLX.DLL")" = "$ROOT/gone/BLX.DLL" ] || fail "run $run: the player's BLX.DLL was touched"
+done
+
 note "an install into ~/.local: the install's folder is the player's"
 home="$ROOT/local/home"
 install_to "$home/.local"

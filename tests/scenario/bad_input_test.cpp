@@ -106,9 +106,13 @@ const BadInput kBadInputs[] = {
     {"bmp_corrupt", [](GameTest& g) {
        as(g).changePack({}, {{"BITMAP/backfon1", bytes("BM\x10\x00\x00\x00 not a bitmap")}});
      }, {"backfon1"}, Then::Plays},
-    {"wave_corrupt", [](GameTest& g) {
+    // A damaged turning sound is silence, not the end of the game.
+    {"turning_sound_not_a_wave", [](GameTest& g) {
        as(g).changePack({}, {{"WAVE/rotate", QByteArray("RIFX nonsense")}});
-     }, {"rotate"}, Then::Stops},
+     }, {}, Then::Plays},
+    {"turning_sound_fails_its_checksum", [](GameTest& g) {
+       testing_support::spoilChecksum(as(g).path("blq.dll"), "WAVE/rotate");
+     }, {}, Then::Plays},
     {"flag_of_nul_bytes", [](GameTest& g) { as(g).writeFile("lbf.me", QByteArray(32, '\0')); }, {},
      Then::Plays},
     {"flag_that_never_ends", [](GameTest& g) { link(g, "lbf.me", "/dev/zero"); }, {}, Then::Plays},
@@ -177,8 +181,13 @@ TEST_P(BrokenMusic, ShowsTheErrorAndLeavesEscOff) {
   // A header that promises 4096 bytes of sound and has none.
   const QByteArray cut = bytes("RIFF\x24\x10\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x44\xac\x00\x00"
                                "\x88\x58\x01\x00\x02\x00\x10\x00data\x00\x10\x00\x00");
+  // The same whole, claiming 1 Hz: it would grow 44100-fold as it plays.
+  const QByteArray slow = QByteArray(cut).replace(24, 4, bytes("\x01\x00\x00\x00")) + QByteArray(4096, '\x10');
   const std::string kind = GetParam();
-  writeFile("fon.wav", kind == "empty" ? QByteArray() : kind == "truncated" ? cut : QByteArray(3000, 'q'));
+  writeFile("fon.wav", kind == "empty"       ? QByteArray()
+                       : kind == "truncated" ? cut
+                       : kind == "1_hz"      ? slow
+                                             : QByteArray(3000, 'q'));
   keyAt(kPlay + 1000, Qt::Key_Escape);
   start();
   clock.runTo(kPlay + 4000);
@@ -191,7 +200,7 @@ TEST_P(BrokenMusic, ShowsTheErrorAndLeavesEscOff) {
   EXPECT_FALSE(boardClosed());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BrokenMusic, ::testing::Values("empty", "truncated", "not_audio"));
+INSTANTIATE_TEST_SUITE_P(Files, BrokenMusic, ::testing::Values("empty", "truncated", "not_audio", "1_hz"));
 
 // An unwritable flag file at each way out of the result window: the error
 // box shows, the window stays usable, nothing else is written.

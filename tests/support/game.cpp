@@ -147,4 +147,32 @@ void rewritePack(const QString& pack, const QString& out, const std::vector<std:
   ASSERT_EQ(zip_close(z), 0);
 }
 
+void spoilChecksum(const QString& pack, const std::string& name) {
+  int err = 0;
+  zip_t* z = zip_open(pack.toLocal8Bit().constData(), 0, &err);
+  ASSERT_NE(z, nullptr);
+  const zip_int64_t i = zip_name_locate(z, name.c_str(), ZIP_FL_NOCASE);
+  ASSERT_GE(i, 0) << name;
+  zip_stat_t st;
+  ASSERT_EQ(zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st), 0);
+  QByteArray bytes(static_cast<qsizetype>(st.size), '\0');
+  zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(zip_fread(f, bytes.data(), st.size), static_cast<zip_int64_t>(st.size));
+  zip_fclose(f);
+  zip_source_t* src = zip_source_buffer(z, bytes.constData(), st.size, 0);
+  ASSERT_GE(zip_file_add(z, st.name, src, ZIP_FL_OVERWRITE), 0);
+  ASSERT_EQ(zip_set_file_compression(z, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0), 0);
+  ASSERT_EQ(zip_close(z), 0);
+
+  QFile file(pack);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  QByteArray all = file.readAll();
+  const qsizetype at = all.indexOf(bytes);
+  ASSERT_GE(at, 0) << name << " is not stored as it is";
+  all[at + bytes.size() / 2] = static_cast<char>(all[at + bytes.size() / 2] ^ 0x55);
+  ASSERT_TRUE(file.seek(0));
+  ASSERT_EQ(file.write(all), all.size());
+}
+
 }  // namespace testing_support

@@ -80,6 +80,10 @@ class GameTest : public ::testing::Test {
 void rewritePack(const QString& pack, const QString& out, const std::vector<std::string>& drop,
                  const std::vector<std::pair<std::string, QByteArray>>& replace = {});
 
+// Stores entry `name` of `pack` uncompressed and changes one byte in the
+// middle of its data on disk, so that only its checksum tells the damage.
+void spoilChecksum(const QString& pack, const std::string& name);
+
 // The identifier positions of the dealt-and-shuffled cards: pairs[k] holds
 // the two tiles of pair k.
 std::vector<std::pair<int, int>> pairsOnBoard();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QColor>
+#include <QImageWriter>
 #include <QtEndian>
 
 #include "fixtures.h"
@@ -126,5 +128,58 @@ TEST_P(DamagedJpeg, FailsAtTheRightTimeEveryTime) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedJpeg, ::testing::ValuesIn(kDamages),
                          [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.label); });
+
+struct Scaling {
+  int w, h;        // as stored
+  int outW, outH;  // as decoded: the most libjpeg may shrink it and keep a tile's size
+};
+
+void PrintTo(const Scaling& c, std::ostream* os) { *os << c.w << "x" << c.h; }
+
+class ScaledDecode : public ::testing::TestWithParam<Scaling> {};
+
+// A big picture costs what a tile needs, not what it holds.
+TEST_P(ScaledDecode, ShrinksWhileDecodingAndKeepsTheColours) {
+  const Scaling& c = GetParam();
+  const media::Picture picture(fixtures::jpegOf(fixtures::quadrants(c.w, c.h), 90));
+  EXPECT_EQ(picture.size(), QSize(c.outW, c.outH));
+  const QImage& image = picture.image();
+  ASSERT_EQ(image.size(), QSize(c.outW, c.outH));
+  const QImage source = fixtures::quadrants(4, 4);
+  for (const QPoint q : {QPoint(0, 0), QPoint(3, 0), QPoint(0, 3), QPoint(3, 3)}) {
+    const QPoint p(q.x() ? image.width() * 3 / 4 : image.width() / 4, q.y() ? image.height() * 3 / 4 : image.height() / 4);
+    EXPECT_LE(distance(image.pixel(p), source.pixel(q)), 16) << p.x() << "," << p.y();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScaledDecode,
+                         ::testing::Values(Scaling{120, 80, 120, 80},       // smaller than a tile
+                                           Scaling{144, 240, 144, 240},     // half would be too small
+                                           Scaling{145, 241, 73, 121},      // half, rounded up, is a tile
+                                           Scaling{576, 968, 144, 242},     // an eighth is too narrow
+                                           Scaling{577, 961, 73, 121},      // an eighth, rounded up, is a tile
+                                           Scaling{100, 8000, 100, 8000},   // too narrow to shrink at all
+                                           Scaling{8192, 4096, 1024, 512}), // the most any picture costs
+                         [](const auto& p) { return std::to_string(p.param.w) + "x" + std::to_string(p.param.h); });
+
+// A progressive picture is held whole while it decodes, whatever the
+// scale: a huge one is refused instead of taking hundreds of megabytes.
+TEST(Jpeg, HugeProgressivePictureIsRefused) {
+  QImage image(8192, 4096, QImage::Format_RGB32);
+  image.fill(QColor(30, 140, 60));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setProgressiveScanWrite(true);
+  ASSERT_TRUE(writer.write(image));
+  const media::Picture picture(bytes, "R001");
+  try {
+    picture.image();
+    FAIL() << "decoded";
+  } catch (const media::Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Не удалось прочитать картинку R001: картинка слишком велика");
+  }
+}
 
 }  // namespace

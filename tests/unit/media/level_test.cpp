@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "fixtures.h"
 #include "media/error.h"
@@ -154,6 +158,86 @@ TEST(LevelWrite, DirectoryInTheWayIsReported) {
   TempCwd cwd;
   fs::create_directory(cwd / "lbf.me");
   EXPECT_THROW(media::writeLevel("true"), media::Error);
+}
+
+// A write stopped at its first byte, as a full disk or a kill would stop
+// it: the file size limit makes that byte fail with EFBIG, or, with the
+// signal left at its default, kills the writer right there.
+struct Interruption {
+  const char* label;
+  bool killed;
+};
+
+class InterruptedWrite : public ::testing::TestWithParam<Interruption> {};
+
+TEST_P(InterruptedWrite, LeavesTheOldWordForTheNextGame) {
+  TempCwd cwd;
+  fixtures::writeFile(cwd / "lbf.me", "true");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, GetParam().killed ? SIG_DFL : SIG_IGN);
+    const rlimit none{0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    try {
+      media::writeLevel("false");
+    } catch (const media::Error&) {
+      ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  if (GetParam().killed) {
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  } else {
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the failure is reported: " << status;
+  }
+  EXPECT_EQ(fixtures::readFile(cwd / "lbf.me"), "true");
+  EXPECT_EQ(media::readLevel(), "true");
+  // The next write finds nothing in its way.
+  media::writeLevel("false");
+  EXPECT_EQ(fixtures::readFile(cwd / "lbf.me"), "false");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, InterruptedWrite,
+                         ::testing::Values(Interruption{"write_fails", false}, Interruption{"writer_killed", true}),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+TEST(LevelWrite, ReplacesTheFileWholeAndKeepsItsMode) {
+  TempCwd cwd;
+  fixtures::writeFile(cwd / "Lbf.Me", "false\n");
+  fs::permissions(cwd / "Lbf.Me", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  struct stat before {};
+  ASSERT_EQ(::stat((cwd / "Lbf.Me").c_str(), &before), 0);
+  media::writeLevel("true");
+  struct stat after {};
+  ASSERT_EQ(::stat((cwd / "Lbf.Me").c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "written over in place";
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_EQ(fixtures::readFile(cwd / "Lbf.Me"), "true");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(cwd.path())) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"Lbf.Me"}) << "nothing left beside it";
+}
+
+// What a new file would change for the player is written in place instead.
+TEST(LevelWrite, AFileOfTwoNamesKeepsBoth) {
+  TempCwd cwd;
+  fixtures::writeFile(cwd / "saved", "false");
+  fs::create_hard_link(cwd / "saved", cwd / "lbf.me");
+  media::writeLevel("true");
+  EXPECT_EQ(fixtures::readFile(cwd / "saved"), "true");
+}
+
+TEST(LevelWrite, AFolderThatTakesNoNewFileIsWrittenInPlace) {
+  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
+  TempCwd cwd;
+  fixtures::writeFile(cwd / "lbf.me", "false");
+  fs::permissions(cwd.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_NO_THROW(media::writeLevel("true"));
+  fs::permissions(cwd.path(), fs::perms::owner_all);
+  EXPECT_EQ(fixtures::readFile(cwd / "lbf.me"), "true");
 }
 
 }  // namespace

@@ -72,10 +72,15 @@ TEST(Shape, KeyIsWhateverSitsAtTheProbe) {
   expectExactly(media::shaperegion(picture), picture);
 }
 
-TEST(Shape, UniformPictureVanishes) {
+// A window cut away whole could be neither seen nor closed by a click.
+TEST(Shape, PictureOfOnlyTheCutColourKeepsTheWholeWindow) {
   QImage picture(50, 40, QImage::Format_RGB32);
   picture.fill(Qt::black);
-  EXPECT_TRUE(media::shaperegion(picture).isEmpty());
+  EXPECT_EQ(media::shaperegion(picture), QRegion(0, 0, 50, 40));
+  EXPECT_EQ(media::regionWithout(picture, qRgb(0, 0, 0)), QRegion(0, 0, 50, 40));
+  // One pixel of anything else and the cut is exact again.
+  picture.setPixel(20, 10, qRgb(0, 0, 1));
+  EXPECT_EQ(media::shaperegion(picture), QRegion(20, 10, 1, 1));
 }
 
 struct SizeCase {

@@ -60,6 +60,16 @@ const Case kCases[] = {
      "такое число каналов не поддерживается", {}},
     {"sound_cut_short", riff(chunk("fmt ", kFormat) + chunk("data", kSound)).chopped(2), "данные обрываются", {}},
     {"aiff", QByteArray("FORM\0\0\0\x04" "AIFF", 12), "такой формат не поддерживается", {}},
+    // 1 Hz would be resampled to 44100 times its size as it plays.
+    {"rate_of_1_hz", riff(chunk("fmt ", QByteArray(kFormat).replace(4, 4, QByteArray("\1\0\0\0", 4))) +
+                          chunk("data", kSound)),
+     "такая частота не поддерживается", {}},
+    {"rate_past_any_card", riff(chunk("fmt ", QByteArray(kFormat).replace(4, 4, QByteArray("\0\0\x10\0", 4))) +
+                                chunk("data", kSound)),
+     "такая частота не поддерживается", {}},
+    {"no_bits_per_sample", riff(chunk("fmt ", QByteArray(kFormat).replace(14, 2, QByteArray("\0\0", 2))) +
+                                chunk("data", kSound)),
+     "такой формат не поддерживается", {}},
 };
 
 class Music : public ::testing::TestWithParam<Case> {};
@@ -89,5 +99,46 @@ TEST(Music, AnythingButRiffGoesAsItIs) {
   EXPECT_EQ(image.length, 104u);
   EXPECT_EQ(image.total, 104u);
 }
+
+struct EffectCase {
+  const char* label;
+  QByteArray wave;
+  bool plays;
+};
+
+// A PCM sound of `dataBytes` bytes whose header claims `rate`, `channels`
+// and `bits` a sample.
+QByteArray pcm(std::uint32_t rate, quint16 channels, quint16 bits, qsizetype dataBytes) {
+  QByteArray format(16, '\0');
+  qToLittleEndian<quint16>(1, format.data());
+  qToLittleEndian<quint16>(channels, format.data() + 2);
+  qToLittleEndian<quint32>(rate, format.data() + 4);
+  qToLittleEndian<quint32>(rate * channels * bits / 8, format.data() + 8);
+  qToLittleEndian<quint16>(static_cast<quint16>(channels * bits / 8), format.data() + 12);
+  qToLittleEndian<quint16>(bits, format.data() + 14);
+  return riff(chunk("fmt ", format) + chunk("data", QByteArray(dataBytes, '\x40')));
+}
+
+class Effect : public ::testing::TestWithParam<EffectCase> {};
+
+// An effect goes to SDL whole from memory, so only what a card plays at a
+// bounded cost goes at all.
+TEST_P(Effect, PlaysOnlyWhatACardPlaysAtABoundedCost) {
+  EXPECT_EQ(media::effectFits(GetParam().wave), GetParam().plays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waves, Effect,
+    ::testing::Values(EffectCase{"game_effect", fixtures::wave(0.05, 1000, 0.5), true},
+                      EffectCase{"low_rate_short", pcm(4000, 1, 8, 4000), true},
+                      EffectCase{"rate_of_1_hz", pcm(1, 1, 16, 4000), false},
+                      EffectCase{"rate_just_below_any_card", pcm(3999, 1, 16, 4000), false},
+                      EffectCase{"nine_channels", pcm(44100, 9, 16, 4608), false},
+                      EffectCase{"no_bits", pcm(44100, 1, 0, 4000), false},
+                      // 8-bit mono at 4 kHz grows 44-fold at the device: 16 MB from 381 KB.
+                      EffectCase{"just_within_the_bound", pcm(4000, 1, 8, 380000), true},
+                      EffectCase{"past_the_bound", pcm(4000, 1, 8, 390000), false},
+                      EffectCase{"cut_short", fixtures::wave(0.05, 1000, 0.5).chopped(4), false}),
+    [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace
