@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QProcess>
+#include <QWindow>
 
 #include "ui/clock.h"
 #include "ui/guard.h"
@@ -95,12 +97,21 @@ class ModalPanel : public QObject {
       case QEvent::MouseButtonDblClick:
       case QEvent::MouseMove:
       case QEvent::Wheel:
+        // Taken from the surface before a press outside could move the
+        // focus; moves reach it, so that what the pointer leaves is told.
+        if (auto* surface = qobject_cast<QWindow*>(watched)) {
+          if (event->type() == QEvent::MouseMove) return false;
+          if (surface != panel_.window()->windowHandle()) return false;
+          const QPoint at = static_cast<QSinglePointEvent*>(event)->position().toPoint();
+          return !inside(panel_.window()->childAt(at));
+        }
+        [[fallthrough]];
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
       case QEvent::ShortcutOverride:
       case QEvent::ContextMenu: {
         auto* w = qobject_cast<QWidget*>(watched);
-        return w && w != &panel_ && !panel_.isAncestorOf(w);
+        return w && !inside(w);
       }
       default:
         return false;
@@ -108,6 +119,8 @@ class ModalPanel : public QObject {
   }
 
  private:
+  bool inside(const QWidget* w) const { return w && (w == &panel_ || panel_.isAncestorOf(w)); }
+
   QWidget& panel_;
   QPointer<QWidget> focus_;
 };
@@ -129,7 +142,8 @@ void showModal(QWidget& window) {
     window.setWindowModality(Qt::ApplicationModal);
     window.show();
     window.raise();
-    window.activateWindow();
+    // Wayland lets no client take the focus; the compositor gives it.
+    if (!onWayland()) window.activateWindow();
     while (window.isVisible()) clock().waitEvents(-1);
     return;
   }

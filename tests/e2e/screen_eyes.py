@@ -93,9 +93,23 @@ def appear(ready, limit=30):
     return box[0], box[1], levels
 
 
-def keyless(colours):
-    """Fails when any pixel on screen has one of the colours."""
-    s = screen()
+class Picture:
+    """A screenshot kept in a file, read as a Shot is."""
+
+    def __init__(self, path):
+        size = subprocess.run(["identify", "-format", "%w %h", path], stdout=subprocess.PIPE,
+                              check=True).stdout.split()
+        self.w, self.h = int(size[0]), int(size[1])
+        self.data = rgb_of(path)
+
+    def save(self, path):
+        pass  # it is kept already
+
+
+def keyless(where, colours):
+    """Fails when any pixel of the screen ("-") or of a screenshot kept in a
+    file has one of the colours."""
+    s = screen() if where == "-" else Picture(where)
     for c in colours:
         pattern = bytes(c)
         at = s.data.find(pattern)
@@ -104,8 +118,8 @@ def keyless(colours):
         if at >= 0:
             n = sum(1 for i in range(0, len(s.data), 3) if s.data[i:i + 3] == pattern)
             s.save(os.path.join(os.environ.get("E2E_SHOTS", "."), "key-colour.png"))
-            raise Failure("%d pixels of the key colour #%02x%02x%02x on screen, the first at %d,%d"
-                          % (n, *c, (at // 3) % s.w, (at // 3) // s.w))
+            raise Failure("%d pixels of the key colour #%02x%02x%02x in %s, the first at %d,%d"
+                          % (n, *c, "the screen" if where == "-" else where, (at // 3) % s.w, (at // 3) // s.w))
 
 
 def about(board, key, limit=20):
@@ -130,6 +144,14 @@ def about(board, key, limit=20):
             raise Failure("no about box on screen within %ss" % limit)
         time.sleep(0.2)
     s.save(os.path.join(os.environ.get("E2E_SHOTS", "."), "wayland-about-%s.png" % key))
+    # The box is modal: a press on a tile beside it turns nothing.
+    tile = (bx + 16, by + 16, 73, 121)
+    untouched = x.image(x.root, *tile)
+    x.click(bx + 52, by + 76)
+    x.move(bx + 740, by + 580)  # the pointer back where it was, as weston draws it
+    time.sleep(0.6)
+    if x.image(x.root, *tile) != untouched:
+        raise Failure("a tile changed on a press while the about box was open")
     dx = (box[0] + box[2]) / 2 - (bx + BOARD_W / 2)
     dy = (box[1] + box[3]) / 2 - (by + BOARD_H / 2)
     log("about box at %s, %dx%d; its centre %+.1f%+.1f of the board's" %
@@ -217,8 +239,9 @@ def main(argv):
         # board's place, "@X,Y", and how many levels it showed between none and all
         x, y, levels = appear(args[0])
         print("@%d,%d %d" % (x, y, len(levels) - 2))
-    elif cmd == "keyless":  # keyless RRGGBB...: no pixel of these colours on screen
-        keyless([colour(c) for c in args])
+    elif cmd == "keyless":  # keyless <file or -> RRGGBB...: no pixel of these colours
+        # in the screenshot, or on the screen now
+        keyless(args[0], [colour(c) for c in args[1:]])
     elif cmd == "about":  # about <board> <key>: prints the box's centre against the board's
         print("%.1f %.1f" % about(args[0], args[1]))
     elif cmd == "result":  # result <board> <background.bmp> RRGGBB...: prints "X Y"

@@ -27,17 +27,17 @@ cat "$E2E_ROOT/appear.log"
 read -r board levels <"$E2E_ROOT/appear.out"
 [ "$levels" -ge 4 ] || fail "the board showed $levels brightness levels between none and all while it faded in"
 
-# The preview is watched in the background while the screen is searched
-# for the key colour.
-$EYES preview "$board" "$E2E_TEST" state="$E2E_ROOT/seen" pack="$E2E_GAME/blq.dll" 2>"$E2E_ROOT/preview.log" &
-watcher=$!
-E2E_PIDS+=("$watcher")
-for _ in 1 2 3 4 5 6; do
-  $SCREEN keyless "$key1" "$key2" || fail "the key colour shows during the preview"
-  sleep 1.5
+# What the board shows through the preview, its cut-out corners included,
+# is kept by the watcher and searched for the key colour afterwards: looking
+# at the whole screen meanwhile would slow the watcher down.
+$EYES preview "$board" "$E2E_TEST" state="$E2E_ROOT/seen" pack="$E2E_GAME/blq.dll" ||
+  fail "watching the preview"
+for moment in backs preview play; do
+  $SCREEN keyless "$E2E_SHOTS/$E2E_TEST-$moment.png" "$key1" "$key2" ||
+    fail "the key colour shows during the preview ($moment)"
 done
-wait "$watcher" || { cat "$E2E_ROOT/preview.log" >&2; fail "watching the preview"; }
-note "no key colour on screen during the preview"
+$SCREEN keyless - "$key1" "$key2" || fail "the key colour shows on the screen"
+note "no key colour on the board through the preview, nor on the screen after it"
 
 for key in Return Escape; do
   read -r dx dy < <($SCREEN about "$board" "$key")
@@ -50,7 +50,7 @@ note "the about box opened on the board's centre and closed with Return and with
 $EYES play "$board" "$E2E_TEST" state="$E2E_ROOT/seen" noresult >/dev/null
 read -r rx ry < <($SCREEN result "$board" "$E2E_ROOT/backfon2.bmp" "$key1" "$key2") ||
   fail "the result window"
-$SCREEN keyless "$key1" "$key2" || fail "the key colour shows with the result window"
+$SCREEN keyless - "$key1" "$key2" || fail "the key colour shows with the result window"
 shot result >/dev/null
 xdotool mousemove $((rx + 127)) $((ry + 188)) click 1
 wait_game_end 20
