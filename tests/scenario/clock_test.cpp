@@ -1,12 +1,16 @@
 // The play clock on the virtual clock: the clock line, missed ticks, and
 // the 60-minute limit in the middle of an attempt.
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "board/clock.h"
 #include "board/deck.h"
 #include "board/game.h"
 #include "board/turning.h"
 #include "support/game.h"
+#include "ui/clock.h"
+#include "ui/timer.h"
 
 using testing_support::GameTest;
 
@@ -19,7 +23,11 @@ class PlayClock : public GameTest {};
 TEST_F(PlayClock, ClockLineCountsMinutesAndSecondsWithoutLeadingZeros) {
   start();
   std::vector<std::uint32_t> resultAt;
-  board::showResult = [&] { resultAt.push_back(clock.now()); };
+  QString lineAtResult;
+  board::showResult = [&] {
+    resultAt.push_back(clock.now());
+    lineAtResult = form1->Label2->text();
+  };
   std::map<int, QString> line;
   for (int s : {0, 65, 3599})
     clock.at(kPlay + 1000 * static_cast<std::uint32_t>(s) + 500, [&, s] { line[s] = form1->Label2->text(); });
@@ -30,6 +38,7 @@ TEST_F(PlayClock, ClockLineCountsMinutesAndSecondsWithoutLeadingZeros) {
   EXPECT_EQ(line[3599], QStringLiteral("Время: 59:59"));
   EXPECT_EQ(form1->Label2->text(), QStringLiteral("Время: 60:0"));
   EXPECT_EQ(resultAt, std::vector<std::uint32_t>{kPlay + 3600 * 1000});
+  EXPECT_EQ(lineAtResult, QStringLiteral("Время: 60:0")) << "the line is written before the window opens";
   EXPECT_FALSE(form1->Timer1.enabled());
   EXPECT_EQ(board::played.elapsed, 3600);
 }
@@ -42,7 +51,19 @@ TEST_F(PlayClock, ATickDueWhileNothingIsHandledIsNotMadeUp) {
   EXPECT_EQ(board::played.elapsed, 12);
 }
 
+// The same on the game's own clock, which the test clock above stands in
+// for: a program busy for a dozen intervals gets one tick, not twelve.
+TEST(RealClock, ATimerOverdueManyTimesTicksOnceWhenEventsAreNextHandled) {
+  int ticks = 0;
+  ui::Timer timer([&] { ++ticks; }, 5);
+  timer.setEnabled(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));  // busy, handling nothing
+  ui::clock().waitEvents(0);
+  EXPECT_EQ(ticks, 1);
+}
+
 TEST_F(PlayClock, TheLimitOpensTheResultInTheMiddleOfAnAttemptWhichGoesOnAfter) {
+  writeFile("lbf.me", "true");
   start();
   const std::uint32_t limit = kPlay + 3600 * 1000;
   const int n = 5;
@@ -57,7 +78,7 @@ TEST_F(PlayClock, TheLimitOpensTheResultInTheMiddleOfAnAttemptWhichGoesOnAfter) 
   EXPECT_TRUE(heldWhileShown);
   EXPECT_EQ(form1->Image[n].width, 73) << "the interrupted turn went on";
   EXPECT_EQ(board::turn.openstate, 0);
-  EXPECT_EQ(readFile("lbf.me"), "false");
+  EXPECT_EQ(readFile("lbf.me"), "true") << "a close request writes nothing";
   EXPECT_EQ(form2->Label2->text(), QStringLiteral("Сделано ходов : 1"));
 }
 

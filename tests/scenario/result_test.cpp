@@ -1,5 +1,8 @@
 // The result window at the end of real games: its texts, its links and the
 // level they leave for the next run, hover, and the window system's close.
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
@@ -143,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Result, ShowsTimeTurnsVerdictAndPointsThenContinueAfterTheFade) {
   const std::uint32_t faded = perfectGame(125);
+  // The level was read at start; from now on the file shows what the link writes.
+  clock.at(kPlay + 100, [&] { writeFile("lbf.me", "true"); });
   QString time, turns, verdict, linkDuringFade;
   int alphaWhenFilled = -1;
   bool boardsOwn = false;
@@ -187,6 +192,32 @@ TEST_F(Result, QuitDuringTheFadeInFadesOutFromWhereItIs) {
   EXPECT_EQ(readFile("lbf.me"), "false");
 }
 
+// Pure black in the result's background is see-through like the outline's
+// key colour; a colour one step from black is not.
+TEST_F(Result, PureBlackInTheBackgroundIsCutOut) {
+  QImage back(396, 216, QImage::Format_RGB32);
+  back.fill(qRgb(90, 90, 90));
+  QPainter painter(&back);
+  painter.fillRect(0, 204, 12, 12, QColor(255, 0, 255));  // the key, around (5, h - 5)
+  painter.fillRect(200, 100, 20, 10, QColor(0, 0, 0));
+  painter.fillRect(240, 100, 20, 10, QColor(0, 0, 1));
+  painter.end();
+  QByteArray bmp;
+  QBuffer buffer(&bmp);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(back.save(&buffer, "BMP"));
+  testing_support::rewritePack(path("blq.dll"), path("blq.dll.new"), {}, {{"BITMAP/backfon2", bmp}});
+  QFile::remove(path("blq.dll"));
+  QFile::rename(path("blq.dll.new"), path("blq.dll"));
+  start();
+
+  const QRegion shape = form2->mask();
+  EXPECT_TRUE(shape.contains(QPoint(50, 50)));
+  EXPECT_FALSE(shape.contains(QPoint(2, 213))) << "the key colour";
+  EXPECT_FALSE(shape.contains(QPoint(205, 105))) << "pure black";
+  EXPECT_TRUE(shape.contains(QPoint(245, 105))) << "next to black";
+}
+
 TEST_F(Result, LinksTurnRedUnderThePointer) {
   const std::uint32_t faded = perfectGame(60);
   QColor over, away;
@@ -210,6 +241,7 @@ TEST_F(Result, LinksTurnRedUnderThePointer) {
 // Closed by the window system after the time limit: nothing is written, the
 // unfound tiles stay in play, and an 18th pair shows the result again.
 TEST_F(Result, ClosedAfterTheLimitPlayGoesOnToASecondShowing) {
+  writeFile("lbf.me", "true");
   start();
   board::showResult = [this] {
     ++showings;
@@ -230,7 +262,7 @@ TEST_F(Result, ClosedAfterTheLimitPlayGoesOnToASecondShowing) {
 
   EXPECT_EQ(showings, 2);
   EXPECT_EQ(board::turn.pairs, 18);
-  EXPECT_EQ(readFile("lbf.me"), "false");
+  EXPECT_EQ(readFile("lbf.me"), "true");
   EXPECT_EQ(restarts(), 0);
   EXPECT_EQ(form2->Label1->text(), QStringLiteral("Затрачено времени: 60 : 0"));
   EXPECT_FALSE(boardClosed());

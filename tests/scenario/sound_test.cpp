@@ -29,6 +29,7 @@ TEST_F(Music, StaysSilentWithoutTheFile) {
 
 TEST_F(Music, AFileThatWillNotOpenShowsTheErrorAndLeavesEscOff) {
   writeFile("fon.wav", "not audio");
+  writeFile("lbf.me", "true");
   audio.musicFails = true;
   keyAt(kPlay + 2000, Qt::Key_Escape);
   start();
@@ -40,7 +41,7 @@ TEST_F(Music, AFileThatWillNotOpenShowsTheErrorAndLeavesEscOff) {
   EXPECT_FALSE(ready());
   EXPECT_TRUE(form1->Timer1.enabled()) << "play goes on without music";
   EXPECT_FALSE(boardClosed());
-  EXPECT_EQ(readFile("lbf.me"), "false");
+  EXPECT_EQ(readFile("lbf.me"), "true");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // sequence and its timing, the checks of the outside files, Esc, the about
 // box, and how errors stop the sequence where they arise.
 #include <QFile>
+#include <QGuiApplication>
 #include <unistd.h>
 
 #include "board/clock.h"
@@ -42,6 +43,42 @@ TEST_F(Start, SequenceRunsItsStepsInOrderAndLastsExactlyItsWaits) {
   EXPECT_TRUE(form1->Timer1.enabled());
   for (int n = 1; n <= board::kTiles; ++n) EXPECT_TRUE(form1->Image[n].enabled) << n;
   EXPECT_TRUE(boxes.empty());
+}
+
+// Every caption of both windows as they are made: where it stands, its
+// type and colour, and its first text.
+TEST_F(Start, LabelsStandWhereTheyBelongInTheirOwnType) {
+  start();
+  const QColor teal(0, 128, 128), cream(255, 251, 240), white(255, 255, 255), navy(0, 0, 128),
+      yellow(255, 255, 0), light = QGuiApplication::palette().color(QPalette::Light);
+  const struct {
+    const char* name;
+    const ui::Label* label;
+    QPoint at;
+    int pixels;
+    bool bold, italic;
+    QColor colour;
+    const char* caption;
+  } labels[] = {
+      {"board instruction", form1->Label1, {128, 560}, 16, true, false, cream, ""},
+      {"board clock", form1->Label2, {8, 560}, 16, false, true, teal, "Время:"},
+      {"board version", form1->Label3, {721, 573}, 11, true, false, light, "Тимпа 1.1"},
+      {"result time", form2->Label1, {24, 80}, 13, true, false, white, "Label1"},
+      {"result turns", form2->Label2, {24, 56}, 13, true, false, white, "Label2"},
+      {"result verdict", form2->Label3, {24, 104}, 13, true, false, teal, "Label2"},
+      {"result quit", form2->Label4, {112, 181}, 13, true, true, yellow, "Выход"},
+      {"result again", form2->Label5, {195, 181}, 13, true, true, yellow, "Сыграть еще"},
+      {"result title", form2->Label6, {144, 16}, 19, true, true, navy, "Результат"},
+  };
+  for (const auto& l : labels) {
+    SCOPED_TRACE(l.name);
+    EXPECT_EQ(l.label->pos(), l.at);
+    EXPECT_EQ(l.label->font().pixelSize(), l.pixels);
+    EXPECT_EQ(l.label->font().bold(), l.bold);
+    EXPECT_EQ(l.label->font().italic(), l.italic);
+    EXPECT_EQ(l.label->palette().color(QPalette::WindowText), l.colour);
+    EXPECT_EQ(l.label->text(), QString::fromUtf8(l.caption));
+  }
 }
 
 TEST_F(Start, EscIsIgnoredBeforeReadyAndClosesOnceAfter) {
@@ -148,9 +185,10 @@ TEST_F(Start, TrueSelectsTheSecondLevelPack) {
 }
 
 TEST_F(Start, MissingBackStopsTheSequenceAndLeavesEscOff) {
-  rewritePack(path("blq.dll"), path("blq.dll.new"), {"RCDATA/rub"});
-  QFile::remove(path("blq.dll"));
-  QFile::rename(path("blq.dll.new"), path("blq.dll"));
+  writeFile("lbf.me", "true");
+  rewritePack(path("blx.dll"), path("blx.dll.new"), {"RCDATA/rub"});
+  QFile::remove(path("blx.dll"));
+  QFile::rename(path("blx.dll.new"), path("blx.dll"));
   keyAt(30000, Qt::Key_Escape);
   start();
   clock.runTo(40000);
@@ -162,7 +200,7 @@ TEST_F(Start, MissingBackStopsTheSequenceAndLeavesEscOff) {
   EXPECT_FALSE(form1->Timer1.enabled());
   EXPECT_FALSE(form1->Image[1].enabled);
   EXPECT_FALSE(boardClosed());
-  EXPECT_EQ(readFile("lbf.me"), "false");
+  EXPECT_EQ(readFile("lbf.me"), "true");
   form1->close();  // the window system's close request still ends the run
   EXPECT_TRUE(boardClosed());
 }
@@ -208,6 +246,7 @@ TEST_F(Start, AboutBoxHoldsAWaitWhileTheClockGoesOn) {
 
 TEST_F(Start, WhileABoxIsOpenTheBoardTakesNoInput) {
   answerAfterMs = 2000;
+  writeFile("lbf.me", "true");
   const std::uint32_t t = kStartSequenceMs + 1000;
   start();
   clickLink(t, form1->Label3);
@@ -219,7 +258,7 @@ TEST_F(Start, WhileABoxIsOpenTheBoardTakesNoInput) {
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(board::turn.moves, 0);
   EXPECT_FALSE(boardClosed());
-  EXPECT_EQ(readFile("lbf.me"), "false");
+  EXPECT_EQ(readFile("lbf.me"), "true");
   pressTile(t + 4100, 7);  // and takes it again once the box is closed
   clock.runTo(t + 4200);
   EXPECT_EQ(board::turn.moves, 1);

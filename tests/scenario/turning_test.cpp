@@ -3,6 +3,7 @@
 // what each attempt leaves behind.
 #include <algorithm>
 
+#include "board/clock.h"
 #include "board/deck.h"
 #include "board/game.h"
 #include "board/turning.h"
@@ -26,10 +27,12 @@ class Turning : public GameTest {
     effectsBefore = audio.effects.size();
   }
 
-  // Sounds started since play began.
+  // Sounds started since play began, and the same with when each started.
   std::vector<std::string> effects() const {
     return {audio.effects.begin() + static_cast<long>(effectsBefore), audio.effects.end()};
   }
+  using Heard = std::vector<std::pair<std::string, std::uint32_t>>;
+  Heard heard() const { return {audio.started.begin() + static_cast<long>(effectsBefore), audio.started.end()}; }
   const board::Tile& tile(int n) const { return form1->Image[n]; }
   bool faceDown(int n) const {
     return tile(n).width == 73 && tile(n).left == board::layoutRect(n).left() &&
@@ -66,6 +69,8 @@ TEST_F(Turning, APerfectGameTakes36MovesAndLeavesEveryTileFoundAndDisabled) {
   ASSERT_EQ(resultShownAt.size(), 1u);
   // The last pair: pressed at t - 1300 + 200, turned up in 90 ms, pulsed in 180 ms.
   EXPECT_EQ(resultShownAt[0], t - 1300 + 200 + 90 + 180);
+  // The 23rd tick falls inside that pulse, before the clock stops.
+  EXPECT_EQ(board::played.elapsed, 23);
   const auto played = effects();
   EXPECT_EQ(std::count(played.begin(), played.end(), "strik"), 18);
 }
@@ -81,16 +86,19 @@ TEST_F(Turning, ALoneTileWaitsOneSecondAndTurnsBackWithItsSound) {
   EXPECT_TRUE(upDuringWait);
   EXPECT_TRUE(faceDown(a)) << "a full turn up and back restores the tile exactly";
   EXPECT_TRUE(tile(a).enabled);
-  EXPECT_EQ(effects(), (std::vector<std::string>{"rotate", "rotate"}));
+  // Up in 90 ms, the wait, then the sound as it starts back.
+  EXPECT_EQ(heard(), (Heard{{"rotate", t}, {"rotate", t + 90 + 1000}}));
   EXPECT_EQ(board::turn.moves, 1);
   EXPECT_EQ(board::turn.openstate, 0);
 }
 
 TEST_F(Turning, TwoDifferentTilesTurnBackSecondFirst) {
   const auto [a, b] = mismatch();
+  const int c = pairs[3].first;
   const std::uint32_t t = kPlay + 500;
   pressTile(t, a);
   pressTile(t + 300, b);
+  pressTile(t + 1100, c);  // in the second tile's wait: not taken
   std::vector<int> backOrder;
   for (std::uint32_t s = t; s < t + 2500; s += 5)
     clock.at(s, [&, a = a, b = b] {
@@ -105,8 +113,13 @@ TEST_F(Turning, TwoDifferentTilesTurnBackSecondFirst) {
 
   EXPECT_EQ(backOrder, (std::vector<int>{b, a}));
   EXPECT_EQ(openstateInSecondWait, 4);
-  EXPECT_EQ(effects(), (std::vector<std::string>(4, "rotate")));
+  // b waits its second after turning up and starts back with its sound; a
+  // follows once b is down.
+  const std::uint32_t bBack = t + 300 + 90 + 1000;
+  EXPECT_EQ(heard(), (Heard{{"rotate", t}, {"rotate", t + 300}, {"rotate", bBack}, {"rotate", bBack + 90}}));
   EXPECT_TRUE(tile(a).enabled && tile(b).enabled);
+  EXPECT_TRUE(faceDown(c));
+  EXPECT_EQ(board::turn.moves, 2);
   EXPECT_EQ(board::turn.pairs, 0);
 }
 
@@ -127,7 +140,8 @@ TEST_F(Turning, TwoEqualTilesPulseStayUpAndAreDisabled) {
   EXPECT_TRUE(faceUp(a) && faceUp(b));
   EXPECT_EQ(tile(b).height, 121);
   EXPECT_FALSE(tile(a).enabled || tile(b).enabled);
-  EXPECT_EQ(effects(), (std::vector<std::string>{"rotate", "rotate", "strik"}));
+  // The pair's sound comes with the pulse, as b is up.
+  EXPECT_EQ(heard(), (Heard{{"rotate", t}, {"rotate", t + 300}, {"strik", t + 300 + 90}}));
   EXPECT_EQ(board::turn.pairs, 1);
 }
 
@@ -141,6 +155,7 @@ TEST_F(Turning, PressesOnTurningFaceUpFoundTilesOrGapsDoNothing) {
   pressAt(t + 250, {95, 60});              // the gap between tiles 1 and 2
   pressTile(t + 300, b);                   // found pair with a
   pressTile(t + 300 + 120, c);             // during the pulse
+  pressTile(t + 300 + 90 + 180 + 200, c);  // in the 400 ms held after it
   pressTile(t + 2000, a);                  // found
   pressTile(t + 2100, b, Qt::RightButton);
   clock.runTo(t + 4000);
@@ -166,6 +181,38 @@ TEST_F(Turning, AnyButtonAndBothPressesOfADoubleClickTurnTiles) {
   clock.runTo(t + 6000);
   EXPECT_EQ(board::turn.moves, 4);
   EXPECT_EQ(board::turn.pairs, 1);
+
+  // A double click on e's partner while e still turns: the first press is
+  // not taken, the second (the double click) is, and finds the pair.
+  const auto [e, f] = pairs[10];
+  pressTile(t + 6100, e);
+  doubleClickTile(t + 6140, t + 6300, f);
+  clock.runTo(t + 8000);
+  EXPECT_EQ(board::turn.moves, 6);
+  EXPECT_EQ(board::turn.pairs, 2);
+  EXPECT_TRUE(faceUp(f));
+}
+
+// The face comes at the step where the width first drops below 2, the
+// fifth of nine, and the back likewise on the way back.
+TEST_F(Turning, FaceAndBackChangeAtTheFifthStepOfATurn) {
+  const int a = pairs[11].first;
+  const std::uint32_t t = kPlay + 500, back = t + 90 + 1000;
+  pressTile(t, a);
+  std::vector<std::pair<int, bool>> up, down;  // width and face shown, mid-step
+  const auto seen = [&] { return std::pair(tile(a).width, tile(a).picture.id() == board::face(board::deck.cards[a]).id()); };
+  for (std::uint32_t i = 0; i < 9; ++i) {
+    clock.at(t + 5 + 10 * i, [&] { up.push_back(seen()); });
+    clock.at(back + 5 + 10 * i, [&] { down.push_back(seen()); });
+  }
+  clock.runTo(t + 2000);
+
+  EXPECT_EQ(up, (std::vector<std::pair<int, bool>>{
+                    {57, false}, {41, false}, {25, false}, {9, false}, {-7, false},
+                    {-23, true}, {-39, true}, {-55, true}, {-71, true}}));
+  EXPECT_EQ(down, (std::vector<std::pair<int, bool>>{
+                      {-55, true}, {-39, true}, {-23, true}, {-7, true}, {9, true},
+                      {25, false}, {41, false}, {57, false}, {73, false}}));
 }
 
 // A pair found early in the first tile's wait leaves the rest of that wait

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
@@ -100,6 +101,25 @@ void GameTest::pressTile(std::uint32_t t, int n, Qt::MouseButton button) {
 void GameTest::pressAt(std::uint32_t t, QPoint p, Qt::MouseButton button) {
   clock.at(t, [this, p, button] { QTest::mousePress(form1->windowHandle(), button, {}, p); });
   clock.at(t + 30, [this, p, button] { QTest::mouseRelease(form1->windowHandle(), button, {}, p); });
+}
+
+// The test library spaces its events' timestamps so that no two presses make
+// a double click; here the second press is stamped as many milliseconds
+// after the first as the game clock says.
+void GameTest::doubleClickTile(std::uint32_t first, std::uint32_t second, int n) {
+  ASSERT_LT(second - first, static_cast<std::uint32_t>(QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+  const QPoint p = board::layoutRect(n).center();
+  auto firstStamp = std::make_shared<int>(0);
+  clock.at(first, [this, p, firstStamp] {
+    QTest::mousePress(form1->windowHandle(), Qt::LeftButton, {}, p);
+    *firstStamp = QTest::lastMouseTimestamp;
+  });
+  clock.at(first + 15, [this, p] { QTest::mouseRelease(form1->windowHandle(), Qt::LeftButton, {}, p); });
+  clock.at(second, [this, p, firstStamp, gap = static_cast<int>(second - first)] {
+    QTest::lastMouseTimestamp = *firstStamp + gap - 1;
+    QTest::mousePress(form1->windowHandle(), Qt::LeftButton, {}, p);
+  });
+  clock.at(second + 15, [this, p] { QTest::mouseRelease(form1->windowHandle(), Qt::LeftButton, {}, p); });
 }
 
 void GameTest::keyAt(std::uint32_t t, Qt::Key key) {

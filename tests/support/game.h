@@ -48,6 +48,9 @@ class GameTest : public ::testing::Test {
   // Input at virtual time `t` (absolute), as the window system delivers it.
   void pressTile(std::uint32_t t, int n, Qt::MouseButton button = Qt::LeftButton);
   void pressAt(std::uint32_t t, QPoint p, Qt::MouseButton button = Qt::LeftButton);
+  // A double click on tile n whose second press comes at `second`: the
+  // window system sends that press as the double click.
+  void doubleClickTile(std::uint32_t first, std::uint32_t second, int n);
   void keyAt(std::uint32_t t, Qt::Key key);
   void clickLink(std::uint32_t t, ui::Label* link);
 

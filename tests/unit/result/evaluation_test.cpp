@@ -46,6 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{40, 201, "Отлично, но вы, кажется, заснули!", 80},
                       Case{150, 201, "Плохо и вы, кажется, заснули!", 25}));
 
+// Odd turns and odd seconds: each half is rounded down on its own, which
+// leaves a point more than halving their sum.
+INSTANTIATE_TEST_SUITE_P(
+    Halves, Evaluation,
+    ::testing::Values(Case{41, 139, "Отлично", 111},
+                      Case{81, 99, "Очень хорошо, но подозрительно быстро.", 111}));
+
 // The worked examples, and scores that would fall below 1.
 INSTANTIATE_TEST_SUITE_P(
     Examples, Evaluation,
