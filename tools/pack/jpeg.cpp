@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,7 +113,9 @@ QImage decodeJpeg(const QString& path, QSize cover) {
   const long warnings = d.trap.pub.num_warnings;
   jpeg_destroy_decompress(&d.cinfo);
   std::fclose(file);
-  if (d.tooBig)
+  // A progressive photo's coefficients did not fit in the bound.
+  const int code = d.trap.pub.msg_code;
+  if (d.tooBig || (!done && (code == JERR_NO_BACKING_STORE || code == JERR_OUT_OF_MEMORY)))
     throw Error(QString::fromUtf8("картинка «%1» слишком велика: её не прочесть в %2 МиБ памяти")
                     .arg(name)
                     .arg(kMaxDecodeBytes >> 20));

@@ -14,8 +14,10 @@ namespace pack {
 // Throws pack::Error when libjpeg fails.
 QByteArray encodeJpeg(const QImage& image, int quality);
 
-// Most that decoding one picture may allocate.
-inline constexpr qsizetype kMaxDecodeBytes = 256LL * 1024 * 1024;
+// Most that decoding one picture may allocate: a 48-megapixel progressive
+// JPEG holds 288 MB of coefficients at its worst (no chroma subsampling);
+// a PNG or WebP up to about 100 megapixels fits.
+inline constexpr qsizetype kMaxDecodeBytes = 384LL * 1024 * 1024;
 
 // The JPEG file at `path`, as Format_RGB32, decoded at the smallest of
 // 1, 1/2, 1/4 and 1/8 of its size that still covers `cover` (width and

@@ -87,16 +87,19 @@ QImage readPicture(const QString& path, QSize cover) {
   const QSize storedCover = across ? cover.transposed() : cover;
   if (format == "jpeg") return transformed(decodeJpeg(path, storedCover), turn);
 
+  // PNG and SVG are read row by row into the scaled size; the rest whole.
   const QSize stored = reader.size();
-  if (stored.isValid() && qint64(stored.width()) * stored.height() * 4 > kMaxDecodeBytes)
+  const bool scales = stored.isValid() && !storedCover.isEmpty() &&
+                      reader.supportsOption(QImageIOHandler::ScaledSize);
+  if (scales)
+    reader.setScaledSize(scaledFor(stored, storedCover));
+  else if (stored.isValid() && qint64(stored.width()) * stored.height() * 4 > kMaxDecodeBytes)
     throw Error(QString::fromUtf8("картинка «%1» размером %2×%3 слишком велика для формата %4; "
-                                  "сохраните её в JPEG (он читается любого размера) или уменьшите")
+                                  "сохраните её в JPEG или PNG (они читаются любого размера) или уменьшите")
                     .arg(name(path))
                     .arg(stored.width())
                     .arg(stored.height())
                     .arg(QString::fromLatin1(format).toUpper()));
-  if (stored.isValid() && !storedCover.isEmpty() && reader.supportsOption(QImageIOHandler::ScaledSize))
-    reader.setScaledSize(scaledFor(stored, storedCover));
   reader.setAllocationLimit(int(kMaxDecodeBytes >> 20));
   reader.setAutoTransform(true);  // photos from a phone stand up as taken
   QImage img = reader.read();

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -201,6 +202,21 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "16 из 18: нет 02.*, 18.*", Base::game},
         Broken{"unreadable picture", [](const QString& d) { writeBytes(d + "/05.png", "not a picture at all"); }, "05.png"},
+        Broken{"picture too big to decode whole",
+               [](const QString& d) {
+                 // A BMP header that claims 12000×9000, 24-bit: 432 MB once read.
+                 QByteArray bmp(54, '\0');
+                 bmp[0] = 'B';
+                 bmp[1] = 'M';
+                 qToLittleEndian<quint32>(54, bmp.data() + 10);
+                 qToLittleEndian<quint32>(40, bmp.data() + 14);
+                 qToLittleEndian<qint32>(12000, bmp.data() + 18);
+                 qToLittleEndian<qint32>(9000, bmp.data() + 22);
+                 qToLittleEndian<quint16>(1, bmp.data() + 26);
+                 qToLittleEndian<quint16>(24, bmp.data() + 28);
+                 writeBytes(d + "/12.bmp", bmp);
+               },
+               "«12.bmp» размером 12000×9000 слишком велика"},
         Broken{"empty picture", [](const QString& d) { writeBytes(d + "/12.bmp", ""); }, "12.bmp"},
         Broken{"missing sound", [](const QString& d) { QFile::remove(d + "/kare.wav"); }, "kare.wav"},
         Broken{"sound that is no wave", [](const QString& d) { writeBytes(d + "/rotate.wav", "ID3\x03 an mp3, really"); }, "rotate.wav"},
