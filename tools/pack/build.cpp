@@ -64,12 +64,9 @@ Outcome buildPack(const Options& options) {
   std::vector<Entry> entries;
   std::vector<Face> faces;
   for (const Piece& piece : pieces(in, outcome.warnings, faces)) {
-    const bool isFace = piece.entry.startsWith("RCDATA/R00");
     try {
       if (!piece.file.isEmpty()) {
         entries.push_back({piece.entry, piece.convert(piece.file)});
-      } else if (isFace && in.numbered) {
-        // Counted below: never a built-in face among the player's own.
       } else if (base) {
         std::optional<QByteArray> data = base->find(piece.entry);
         if (!data)
@@ -77,7 +74,7 @@ Outcome buildPack(const Options& options) {
                           .arg(piece.expected, base->path(), piece.entry));
         entries.push_back({piece.entry, *data});
         outcome.fromBase << piece.entry;
-      } else if (isFace) {
+      } else if (piece.entry.startsWith("RCDATA/R00")) {
         facesMissing = true;  // one line for all the faces, below
       } else {
         throw Error(QString::fromUtf8("нет файла %1").arg(piece.expected));
@@ -86,6 +83,8 @@ Outcome buildPack(const Options& options) {
       problems << e.message();
     }
   }
+  // Numbered faces are all the player's or none: a built-in face among
+  // them would be a picture the player never chose.
   if (in.numbered) {
     QStringList missing;
     for (int n = 1; n <= kFaces; ++n)

@@ -180,7 +180,7 @@ TEST_F(PackPictures, ACutOffPictureIsNamedAndNothingIsWritten) {
     QFile::remove(in() + "/09.png");
     const QString path = in() + "/09." + format;
     if (format == std::string("gif"))
-      writeBytes(path, redGif().chopped(4));  // its pixel's data and the trailer lost
+      writeBytes(path, redGif().chopped(1));  // the trailer lost: Qt reads it regardless
     else
       save(path, noise({200, 300}), format);
     const QByteArray whole = readBytes(path);
