@@ -34,8 +34,9 @@ QStringList lookalikeWarnings(const std::vector<Face>& faces) {
   for (std::size_t i = 0; i < faces.size(); ++i)
     for (std::size_t j = i + 1; j < faces.size(); ++j)
       if (lookAlike(faces[i].tile, faces[j].tile))
-        warnings << QString::fromUtf8("«%1» и «%2» выглядят одинаково: на доске из них выйдут две "
-                                      "пары, которых не различить")
+        warnings << QString::fromUtf8("«%1» и «%2» выглядят одинаково: на доске будут четыре "
+                                      "одинаковые плитки, а парой засчитываются только плитки "
+                                      "одной картинки")
                         .arg(faces[i].file, faces[j].file);
   return warnings;
 }
