@@ -18,13 +18,11 @@ bool differsClearly(QRgb a, QRgb b) {
 bool lookAlike(const QImage& a, const QImage& b) {
   if (a.size() != b.size() || a.isNull()) return false;
   const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-  const qint64 allowed = qint64(x.width()) * x.height() / 1000;
-  qint64 differing = 0;
   for (int row = 0; row < x.height(); ++row) {
     const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
     const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
     for (int col = 0; col < x.width(); ++col)
-      if (differsClearly(p[col], q[col]) && ++differing > allowed) return false;
+      if (differsClearly(p[col], q[col])) return false;
   }
   return true;
 }

@@ -14,10 +14,10 @@ struct Face {
   QImage tile;   // as it goes into the pack, before mirroring
 };
 
-// True when no more than one pixel in a thousand differs clearly: JPEG and
-// scaling move colours a little everywhere; a different picture changes
-// some pixels a lot (the built-in second level's smileys differ only in
-// their eyes, about one pixel in a hundred).
+// True when no pixel differs clearly: JPEG and scaling move colours a
+// little everywhere; a different picture changes some pixels a lot (the
+// built-in second level's smileys differ only in their eyes, about one
+// pixel in a hundred).
 bool lookAlike(const QImage& a, const QImage& b);
 
 // One warning for each pair of faces that look alike, naming both files.
