@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
   fonts-noto-color-emoji fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth xdotool imagemagick openbox wmctrl x11-utils weston qt6-wayland
-  desktop-file-utils appstream dpkg-dev procps
+  desktop-file-utils appstream dpkg-dev procps qt6-image-formats-plugins
 )
 missing=()
 for p in "${packages[@]}"; do

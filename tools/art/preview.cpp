@@ -65,9 +65,9 @@ QImage boardShot(int level, const LevelArt& art) {
     const QRect r = tileRect(n);
     if (n % 7 == 3) continue;  // a pair already taken away
     if (n % 5 == 1) {
-      // Face up, the way the board shows it: mirrored, unsmoothed.
-      const QImage face = art.faces[std::size_t((n * 5) % 18)].mirrored(true, false);
-      p.drawImage(QRect(r.left(), r.top(), 71, 121), face);
+      // Face up, the way the board shows it: as drawn, one pixel in. The
+      // pack stores it mirrored and the board mirrors it back.
+      p.drawImage(QPoint(r.left() + 1, r.top()), art.faces[std::size_t((n * 5) % 18)]);
     } else {
       p.drawImage(r.topLeft(), art.back);
     }

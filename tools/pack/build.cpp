@@ -1,5 +1,6 @@
 #include "tools/pack/build.h"
 
+#include <QFileInfo>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "tools/pack/convert.h"
 #include "tools/pack/error.h"
 #include "tools/pack/inputs.h"
+#include "tools/pack/lookalike.h"
 
 namespace pack {
 
@@ -22,18 +24,20 @@ struct Piece {
   std::function<QByteArray(const QString&)> convert;
 };
 
-std::vector<Piece> pieces(const Inputs& in, QStringList& warnings) {
-  const auto tile = [](QSize size) {
-    return [size](const QString& path) { return tileJpeg(path, size); };
+std::vector<Piece> pieces(const Inputs& in, QStringList& warnings, std::vector<Face>& faces) {
+  const auto face = [&faces](const QString& path) {
+    faces.push_back({QFileInfo(path).fileName(), tileImage(path, kFaceSize)});
+    return faceJpeg(faces.back().tile);
   };
+  const auto back = [](const QString& path) { return backJpeg(tileImage(path, kBackSize)); };
   const auto background = [&warnings](QSize size) {
     return [size, &warnings](const QString& path) { return backgroundBmp(path, size, warnings); };
   };
   std::vector<Piece> list;
   for (int n = 1; n <= kFaces; ++n)
     list.push_back({faceEntry(n), in.faces[std::size_t(n - 1)],
-                    QString::fromUtf8("«%1.*» (лицо %2)").arg(n, 2, 10, QChar('0')).arg(n), tile(kFaceSize)});
-  list.push_back({"RCDATA/rub", in.back, QString::fromUtf8("«back.*» (рубашка плиток)"), tile(kBackSize)});
+                    QString::fromUtf8("«%1.*» (лицо %2)").arg(n, 2, 10, QChar('0')).arg(n), face});
+  list.push_back({"RCDATA/rub", in.back, QString::fromUtf8("«back.*» (рубашка плиток)"), back});
   list.push_back({"BITMAP/backfon1", in.backfon1, QString::fromUtf8("«backfon1.*» (фон доски)"),
                   background(kBoardSize)});
   list.push_back({"BITMAP/backfon2", in.backfon2,
@@ -58,7 +62,8 @@ Outcome buildPack(const Options& options) {
   QStringList problems;
   bool facesMissing = false;
   std::vector<Entry> entries;
-  for (const Piece& piece : pieces(in, outcome.warnings)) {
+  std::vector<Face> faces;
+  for (const Piece& piece : pieces(in, outcome.warnings, faces)) {
     try {
       if (!piece.file.isEmpty()) {
         entries.push_back({piece.entry, piece.convert(piece.file)});
@@ -69,8 +74,8 @@ Outcome buildPack(const Options& options) {
                           .arg(piece.expected, base->path(), piece.entry));
         entries.push_back({piece.entry, *data});
         outcome.fromBase << piece.entry;
-      } else if (!in.numbered && piece.entry.startsWith("RCDATA/R00")) {
-        facesMissing = true;  // one line for all eighteen, below
+      } else if (piece.entry.startsWith("RCDATA/R00")) {
+        facesMissing = true;  // one line for all the faces, below
       } else {
         throw Error(QString::fromUtf8("нет файла %1").arg(piece.expected));
       }
@@ -78,9 +83,21 @@ Outcome buildPack(const Options& options) {
       problems << e.message();
     }
   }
-  if (facesMissing)
+  // Numbered faces are all the player's or none: a built-in face among
+  // them would be a picture the player never chose.
+  if (in.numbered) {
+    QStringList missing;
+    for (int n = 1; n <= kFaces; ++n)
+      if (in.faces[std::size_t(n - 1)].isEmpty()) missing << QString("%1").arg(n, 2, 10, QChar('0'));
+    if (!missing.isEmpty())
+      problems.prepend(QString::fromUtf8("лиц с номерами в папке %1 из 18: нет %2.*")
+                           .arg(kFaces - missing.size())
+                           .arg(missing.join(".*, ")));
+  } else if (facesMissing) {
     problems.prepend(QString::fromUtf8(
         "нет лиц плиток: положите в папку 18 картинок или файлы 01.* … 18.* (или укажите --base)"));
+  }
+  outcome.warnings << lookalikeWarnings(faces);
   if (!problems.isEmpty()) throw Error(problems.join('\n'));
   writePack(options.out, entries);
   return outcome;

@@ -9,22 +9,13 @@
 
 #include "tools/pack/error.h"
 #include "tools/pack/jpeg.h"
+#include "tools/pack/picture.h"
 
 namespace pack {
 
 namespace {
 
 QString name(const QString& path) { return QFileInfo(path).fileName(); }
-
-QImage readPicture(const QString& path) {
-  QImageReader reader(path);
-  reader.setAutoTransform(true);  // photos from a phone stand up as taken
-  QImage img = reader.read();
-  if (img.isNull())
-    throw Error(QString::fromUtf8("не удалось прочитать картинку «%1» (%2)")
-                    .arg(name(path), reader.errorString()));
-  return img;
-}
 
 QImage onWhite(const QImage& img) {
   if (!img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_RGB32);
@@ -35,25 +26,53 @@ QImage onWhite(const QImage& img) {
   return flat;
 }
 
-void checkSize(const QByteArray& data, const QString& path) {
-  if (data.size() > kMaxEntryBytes)
-    throw Error(QString::fromUtf8("«%1» слишком велик для пакета (больше 8 МиБ)").arg(name(path)));
+Error tooBigForPack(const QString& path) {
+  return Error(QString::fromUtf8("«%1» слишком велик для пакета (больше 8 МиБ)").arg(name(path)));
+}
+
+// A background the pack cannot hold is refused from its header, before a
+// big photo is decoded for nothing.
+void checkFits(const QString& path) {
+  const QSize size = QImageReader(path).size();
+  if (size.isValid() && 54 + qint64((size.width() * 3 + 3) / 4 * 4) * size.height() > kMaxEntryBytes)
+    throw tooBigForPack(path);
+}
+
+// The game cuts the window's outline from the colour at (5, height - 5);
+// a picture all of that colour would leave no window at all.
+bool allKeyColour(const QImage& img) {
+  if (img.width() < 6 || img.height() < 5) return false;  // the game keeps those whole
+  const QRgb key = img.pixel(5, img.height() - 5) & RGB_MASK;
+  for (int y = 0; y < img.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      if ((line[x] & RGB_MASK) != key) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-QByteArray tileJpeg(const QString& path, QSize size) {
-  QImage img = onWhite(readPicture(path));
+QImage tileImage(const QString& path, QSize size) {
+  QImage img = readPicture(path, size);
   if (img.size() != size) {
+    // In place where the depth allows: a big picture is not copied whole
+    // before the scaling makes it small.
+    img.convertTo(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     img = img.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     img = img.copy((img.width() - size.width()) / 2, (img.height() - size.height()) / 2,
                    size.width(), size.height());
   }
-  return encodeJpeg(img, kJpegQuality);
+  return onWhite(img);
 }
 
+QByteArray faceJpeg(const QImage& tile) { return encodeJpeg(tile.mirrored(true, false), kJpegQuality); }
+
+QByteArray backJpeg(const QImage& tile) { return encodeJpeg(tile, kJpegQuality); }
+
 QByteArray backgroundBmp(const QString& path, QSize expected, QStringList& warnings) {
-  const QImage img = readPicture(path).convertToFormat(QImage::Format_RGB32);
+  checkFits(path);
+  const QImage img = readPicture(path, QSize()).convertToFormat(QImage::Format_RGB32);
   if (img.size() != expected)
     warnings << QString::fromUtf8("«%1» размером %2×%3, а окно игры %4×%5")
                     .arg(name(path))
@@ -61,6 +80,11 @@ QByteArray backgroundBmp(const QString& path, QSize expected, QStringList& warni
                     .arg(img.height())
                     .arg(expected.width())
                     .arg(expected.height());
+  if (allKeyColour(img))
+    warnings << QString::fromUtf8(
+                    "«%1» весь одного цвета, цвета точки (5, высота-5), который вырезается по краям "
+                    "окна: вырезать нечего, и окно будет показано целым прямоугольником")
+                    .arg(name(path));
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix == "jpg" || suffix == "jpeg")
     warnings << QString::fromUtf8(
@@ -71,7 +95,7 @@ QByteArray backgroundBmp(const QString& path, QSize expected, QStringList& warni
   buffer.open(QIODevice::WriteOnly);
   if (!img.save(&buffer, "BMP"))
     throw Error(QString::fromUtf8("не удалось перевести «%1» в BMP").arg(name(path)));
-  checkSize(bmp, path);
+  if (bmp.size() > kMaxEntryBytes) throw tooBigForPack(path);
   return bmp;
 }
 
@@ -80,7 +104,7 @@ QByteArray checkedWave(const QString& path) {
   if (!f.open(QIODevice::ReadOnly))
     throw Error(QString::fromUtf8("не удалось прочитать звук «%1» (%2)").arg(name(path), f.errorString()));
   if (f.size() > kMaxEntryBytes)
-    throw Error(QString::fromUtf8("«%1» слишком велик для пакета (больше 8 МиБ)").arg(name(path)));
+    throw tooBigForPack(path);
   const QByteArray data = f.readAll();
   if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
     throw Error(QString::fromUtf8("«%1» — не звук RIFF WAVE").arg(name(path)));

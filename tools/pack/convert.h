@@ -1,6 +1,7 @@
 #pragma once
 // Turning the player's files into pack entries.
 #include <QByteArray>
+#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -15,11 +16,18 @@ inline constexpr int kJpegQuality = 92;
 
 // A picture of any size made to cover `size` (aspect kept, the middle cut
 // out, smooth scaling; a picture already that size is kept pixel for
-// pixel), transparency laid on white, as JPEG.
-QByteArray tileJpeg(const QString& path, QSize size);
+// pixel), transparency laid on white.
+QImage tileImage(const QString& path, QSize size);
+
+// The board draws a face-up tile mirrored (its turn ends at a negative
+// width), so a face is stored mirrored and the player sees it as made.
+// The back is drawn as it is.
+QByteArray faceJpeg(const QImage& tile);
+QByteArray backJpeg(const QImage& tile);
 
 // A window background as a 24-bit BMP, at its own size; `warnings` gets a
-// line when the size is not `expected` or the source is lossy.
+// line when the size is not `expected`, when the source is lossy, or when
+// it is all of the colour the window's outline is cut from.
 QByteArray backgroundBmp(const QString& path, QSize expected, QStringList& warnings);
 
 // The file's bytes, after checking it is a RIFF WAVE.

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "tools/pack/error.h"
+#include "tools/pack/picture.h"
 
 namespace pack {
 
@@ -13,6 +14,14 @@ namespace {
 bool isPicture(const QFileInfo& file) {
   static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
   return formats.contains(file.suffix().toLower().toLatin1());
+}
+
+// Pictures a player may well have that no image plugin here reads: named,
+// so a folder of them is not met with silence.
+bool isUnreadablePicture(const QFileInfo& file) {
+  static const QStringList suffixes = {"heic", "heif", "avif", "jxl", "webp", "tif", "tiff", "psd",
+                                       "dng", "cr2", "nef", "arw", "svg", "jp2"};
+  return suffixes.contains(file.suffix().toLower()) && !isPicture(file);
 }
 
 // Puts `file` into `slot`, refusing a second file for the same piece.
@@ -35,6 +44,7 @@ Inputs scanFolder(const QString& folder) {
   Inputs in;
   QStringList problems;
   QList<QFileInfo> pictures;
+  QStringList unreadable;
   // "01" or "1": players number their files both ways.
   static const QRegularExpression number(QStringLiteral("^[0-9]{1,2}$"));
   const auto files = dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
@@ -57,8 +67,14 @@ Inputs scanFolder(const QString& folder) {
       claim(in.faces[std::size_t(stem.toInt() - 1)], f, problems);
     } else if (isPicture(f)) {
       pictures << f;
+    } else if (isUnreadablePicture(f)) {
+      unreadable << f.fileName();
     }
   }
+  if (!unreadable.isEmpty())
+    problems << QString::fromUtf8("картинки в формате, который здесь не читается: %1 "
+                                  "(читаются: %2); сохраните их, например, в JPEG")
+                    .arg(unreadable.join(", "), readableFormats());
 
   if (in.numbered) {
     QStringList unused;

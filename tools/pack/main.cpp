@@ -12,20 +12,21 @@ const char* const kUsage =
     "\n"
     "Собирает пакет картинок и звуков для «Тимпы» (blq.dll — первый уровень,\n"
     "blx.dll — второй) из файлов в папке:\n"
-    "  01.* … 18.*        лица плиток, любые картинки любого размера; если файлов\n"
-    "                     с номерами нет, берутся ровно 18 картинок папки\n"
-    "                     по порядку имён;\n"
+    "  01.* … 18.*        лица плиток (1.* … 9.* тоже годятся): JPEG и PNG\n"
+    "                     любого размера, WebP, TIFF, BMP, GIF и другие примерно\n"
+    "                     до 100 мегапикселей; если файлов с номерами нет,\n"
+    "                     берутся ровно 18 картинок папки по порядку имён;\n"
     "  back.*             рубашка плиток;\n"
     "  backfon1.*         фон доски, 809×597 (цвет точки (5, высота-5) вырезается);\n"
     "  backfon2.*         фон окна результата, 396×216;\n"
     "  rotate.wav, strik.wav, kare.wav   звуки игры.\n"
     "Лица приводятся к 71×121, рубашка к 73×121 (середина картинки).\n"
     "\n"
-    "  --base ПАКЕТ       всё, чего нет в папке, взять из этого пакета,\n"
+    "  --base ПАКЕТ       всё, чего нет в папке, взять из этого пакета (лица —\n"
+    "                     только все 18 разом),\n"
     "                     например: timpa-pack --base blq.dll мои-фото blq.dll\n"
     "  --help             эта справка\n"
-    "\n"
-    "Usage: timpa-pack [--base PACK] <folder> <out-pack>  (builds a game pack)\n";
+    "  --version          версия\n";
 
 void say(FILE* to, const QString& text) { std::fputs(text.toUtf8().constData(), to); }
 
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
     const QString& a = args[i];
     if (a == "--help" || a == "-h") {
       std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (a == "--version") {
+      std::fputs("timpa-pack " TIMPA_VERSION "\n", stdout);
       return 0;
     }
     if (a == "--base") {

@@ -3,112 +3,17 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "unit/tools/support/pack_reader.h"
+#include "unit/tools/support/pack_run.h"
 
 namespace tools_test {
 namespace {
 
-struct PackRun {
-  int code = -1;
-  QString out, err;
-};
-
-PackRun runPack(const QStringList& args) {
-  QProcess p;
-  p.start(TIMPA_PACK, args);
-  PackRun r;
-  // A guard against a hang, not a measure of speed.
-  if (!p.waitForFinished(120000)) {
-    p.kill();
-    p.waitForFinished();
-    ADD_FAILURE() << "timpa-pack did not finish";
-    return r;
-  }
-  r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-  r.out = QString::fromUtf8(p.readAllStandardOutput());
-  r.err = QString::fromUtf8(p.readAllStandardError());
-  return r;
-}
-
-QColor faceColour(int k) { return QColor::fromHsv((k * 20) % 360, 200, 90 + (k % 3) * 70); }
-
-QImage solid(QSize size, QColor c) {
-  QImage img(size, QImage::Format_RGB32);
-  img.fill(c);
-  return img;
-}
-
-void save(const QString& path, const QImage& img) {
-  ASSERT_TRUE(img.save(path)) << path.toStdString();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
-// A tiny valid 16-bit mono RIFF WAVE.
-QByteArray tinyWave() {
-  QByteArray w("RIFF\x2C\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x44\xAC\x00\x00"
-               "\x88\x58\x01\x00\x02\x00\x10\x00data\x08\x00\x00\x00",
-               44);
-  w.append(8, '\0');
-  return w;
-}
-
-// Everything but the faces, so a folder can stand without --base.
-void writeExtras(const QString& dir) {
-  save(dir + "/back.png", solid({40, 60}, Qt::darkRed));
-  save(dir + "/backfon1.bmp", solid({809, 597}, Qt::darkGreen));
-  save(dir + "/backfon2.png", solid({396, 216}, Qt::darkBlue));
-  for (const char* s : {"rotate.wav", "strik.wav", "kare.wav"}) writeBytes(dir + "/" + s, tinyWave());
-}
-
-void writeNumberedFaces(const QString& dir) {
-  for (int k = 1; k <= 18; ++k)
-    save(dir + QString("/%1.%2").arg(k, 2, 10, QChar('0')).arg(k % 2 ? "png" : "bmp"),
-         solid({30 + 7 * k, 200 - 5 * k}, faceColour(k)));
-}
-
-QColor centreOf(const PackEntries& p, int face) {
-  const QString entry = QString("RCDATA/R00%1").arg(face);
-  if (!p.count(entry)) return {};
-  const QImage img = decode(p.at(entry), "JPG");
-  return img.isNull() ? QColor() : img.pixelColor(35, 60);
-}
-
-bool near(QColor a, QColor b, int tolerance = 12) {
-  return a.isValid() && b.isValid() && std::abs(a.red() - b.red()) <= tolerance &&
-         std::abs(a.green() - b.green()) <= tolerance && std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-class PackBuilder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(tmp_.isValid());
-    ASSERT_TRUE(QDir().mkpath(in()));
-    ASSERT_TRUE(QDir().mkpath(outDir()));
-  }
-  QString in() const { return tmp_.path() + "/in"; }
-  // A file named like a pack that is not one.
-  QString brokenBase() const {
-    const QString path = tmp_.path() + "/base.dll";
-    writeBytes(path, "PK but not really a zip");
-    return path;
-  }
-  QString outDir() const { return tmp_.path() + "/out"; }
-  QString out() const { return outDir() + "/blq.dll"; }
-  QStringList outFiles() const { return QDir(outDir()).entryList(QDir::Files | QDir::Hidden); }
-
- private:
-  QTemporaryDir tmp_{QDir::currentPath() + "/pack-XXXXXX"};
-};
+class PackBuilder : public PackFolder {};
 
 TEST_F(PackBuilder, EighteenOddPicturesInNameOrderPlusBaseMakeAFullPack) {
   // Made last-first, mixed formats and sizes, so neither the order of
@@ -256,11 +161,13 @@ TEST_F(PackBuilder, SameFolderGivesTheSameBytes) {
   EXPECT_EQ(second.readAll(), once);
 }
 
+enum class Base { none, broken, game };
+
 struct Broken {
   const char* what;
   std::function<void(const QString& dir)> spoil;
   const char* named;  // what the message must name
-  bool withBadBase = false;
+  Base base = Base::none;
 };
 
 void PrintTo(const Broken& b, std::ostream* os) { *os << b.what; }
@@ -272,7 +179,8 @@ TEST_P(PackBuilderFailure, StopsNamingTheFileAndWritesNothing) {
   writeExtras(in());
   GetParam().spoil(in());
   QStringList args = {in(), out()};
-  if (GetParam().withBadBase) args = QStringList{"--base", brokenBase()} + args;
+  if (GetParam().base == Base::broken) args = QStringList{"--base", brokenBase()} + args;
+  if (GetParam().base == Base::game) args = QStringList{"--base", gameDir() + "/blq.dll"} + args;
 
   const PackRun r = runPack(args);
   EXPECT_NE(r.code, 0);
@@ -283,8 +191,32 @@ TEST_P(PackBuilderFailure, StopsNamingTheFileAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, PackBuilderFailure,
     ::testing::Values(
-        Broken{"missing face", [](const QString& d) { QFile::remove(d + "/07.png"); }, "07"},
+        Broken{"missing face", [](const QString& d) { QFile::remove(d + "/07.png"); }, "17 из 18: нет 07.*"},
+        // Not a built-in picture among the player's own.
+        Broken{"missing face over a base", [](const QString& d) { QFile::remove(d + "/07.png"); },
+               "17 из 18: нет 07.*", Base::game},
+        Broken{"two faces missing",
+               [](const QString& d) {
+                 QFile::remove(d + "/02.bmp");
+                 QFile::remove(d + "/18.bmp");
+               },
+               "16 из 18: нет 02.*, 18.*", Base::game},
         Broken{"unreadable picture", [](const QString& d) { writeBytes(d + "/05.png", "not a picture at all"); }, "05.png"},
+        Broken{"picture too big to decode whole",
+               [](const QString& d) {
+                 // A BMP header that claims 12000×9000, 24-bit: 432 MB once read.
+                 QByteArray bmp(54, '\0');
+                 bmp[0] = 'B';
+                 bmp[1] = 'M';
+                 qToLittleEndian<quint32>(54, bmp.data() + 10);
+                 qToLittleEndian<quint32>(40, bmp.data() + 14);
+                 qToLittleEndian<qint32>(12000, bmp.data() + 18);
+                 qToLittleEndian<qint32>(9000, bmp.data() + 22);
+                 qToLittleEndian<quint16>(1, bmp.data() + 26);
+                 qToLittleEndian<quint16>(24, bmp.data() + 28);
+                 writeBytes(d + "/12.bmp", bmp);
+               },
+               "«12.bmp» размером 12000×9000 слишком велика"},
         Broken{"empty picture", [](const QString& d) { writeBytes(d + "/12.bmp", ""); }, "12.bmp"},
         Broken{"missing sound", [](const QString& d) { QFile::remove(d + "/kare.wav"); }, "kare.wav"},
         Broken{"sound that is no wave", [](const QString& d) { writeBytes(d + "/rotate.wav", "ID3\x03 an mp3, really"); }, "rotate.wav"},
@@ -301,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                  for (int k = 1; k <= 17; ++k) ASSERT_TRUE(solid({9, 9}, faceColour(k)).save(d + QString("/p%1.png").arg(k)));
                },
                "17"},
-        Broken{"base pack that is no pack", [](const QString& d) { QFile::remove(d + "/back.png"); }, "base.dll", true}),
+        Broken{"base pack that is no pack", [](const QString& d) { QFile::remove(d + "/back.png"); }, "base.dll", Base::broken}),
     [](const ::testing::TestParamInfo<Broken>& param) {
       std::string name = param.param.what;
       std::replace(name.begin(), name.end(), ' ', '_');
@@ -324,6 +256,19 @@ TEST_F(PackBuilder, FailedBuildLeavesAnOlderPackUntouched) {
   EXPECT_EQ(outFiles(), QStringList{"blq.dll"});
 }
 
+TEST_F(PackBuilder, WarnsOfABackgroundTheOutlineWouldCutAwayWhole) {
+  writeNumberedFaces(in());
+  writeExtras(in());
+  // All of the colour at (5, height - 5), the one the outline is cut from.
+  QFile::remove(in() + "/backfon2.png");
+  save(in() + "/backfon2.png", solid({396, 216}, Qt::magenta));
+
+  const PackRun r = runPack({in(), out()});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QString::fromUtf8("внимание: «backfon2.png» весь одного цвета"))) << r.err.toStdString();
+  EXPECT_FALSE(r.err.contains("backfon1")) << "its outline has something to cut: " << r.err.toStdString();
+}
+
 TEST(PackBuilderCommandLine, HelpIsRussianAndBadArgumentsAreRefused) {
   const struct {
     QStringList args;
@@ -331,6 +276,7 @@ TEST(PackBuilderCommandLine, HelpIsRussianAndBadArgumentsAreRefused) {
     const char* says;
   } cases[] = {
       {{"--help"}, 0, "Использование: timpa-pack"},
+      {{"--version"}, 0, "timpa-pack " TIMPA_VERSION "\n"},
       {{}, 2, "Использование"},
       {{"only-one"}, 2, "Использование"},
       {{"--base"}, 2, "--base"},
