@@ -36,7 +36,7 @@ void showBox(QMessageBox::Icon icon, const QString& text) {
 
 }  // namespace
 
-QString appTitle() { return QCoreApplication::applicationName(); }
+QString appTitle() { return QStringLiteral("Тимпа"); }
 
 void setAlpha(QWidget& window, std::uint8_t alpha) {
   window.setWindowOpacity(alpha / 255.0);
