@@ -8,11 +8,15 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Тимпа"));
+  // The window class, which X keeps in Latin-1; the windows carry the
+  // title "Тимпа".
+  QApplication::setApplicationName(QStringLiteral("timpa"));
   QGuiApplication::setDesktopFileName(QStringLiteral("timpa"));
   board::TForm1 form1;
   result::TForm2 form2(form1);
   board::showResult = [] { result::ShowModal(); };
   form1.show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  // A start that ended on a missing or damaged file is a failed run.
+  return board::state.startFailed ? 1 : status;
 }

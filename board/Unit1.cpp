@@ -13,6 +13,7 @@
 #include "board/game.h"
 #include "board/preview.h"
 #include "board/sounds.h"
+#include "board/startfail.h"
 #include "board/turning.h"
 #include "media/audio.h"
 #include "media/files.h"
@@ -88,16 +89,16 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-  if (!media::exists("blq.dll")) return ui::message(QStringLiteral("Библиотека blq.dll не найдена"));
-  if (!media::exists("blx.dll")) return ui::message(QStringLiteral("Библиотека blx.dll не найдена"));
-  if (!media::exists(media::kLevelFile)) return ui::message(QStringLiteral("Файл lbf.me не найден"));
+  if (!media::exists("blq.dll")) return missing(QStringLiteral("Библиотека blq.dll не найдена"));
+  if (!media::exists("blx.dll")) return missing(QStringLiteral("Библиотека blx.dll не найдена"));
+  if (!media::exists(media::kLevelFile)) return missing(QStringLiteral("Файл lbf.me не найден"));
   state.level = media::readLevel();
   const char* name = state.level == "false" ? "blq.dll" : "blx.dll";
   state.pack = media::openPack(name);
   if (!state.pack) {
     // A damaged pack ends the run like a missing one, with its own message.
     state.packBroken = true;
-    return ui::message(QStringLiteral("Библиотека %1 повреждена").arg(QLatin1String(name)));
+    return damaged(QStringLiteral("Библиотека %1 повреждена").arg(QLatin1String(name)));
   }
   // Without its background the board stays a plain, unshaped window.
   Image37 = media::requireBitmap(*state.pack, "backfon1");

@@ -13,6 +13,7 @@ struct BoardState {
   std::string level;
   media::PackHandle pack;
   bool packBroken = false;  // the level's pack is there but unreadable
+  bool startFailed = false;  // a file was missing or damaged: the run fails
   bool ready = false;       // the start sequence has finished; Esc works only then
   int escdone = 0;          // Esc has already been handled
   QByteArray rotatesound;   // the turning sound, read once for the whole run

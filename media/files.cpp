@@ -53,4 +53,12 @@ fs::path programDir() {
   return ec ? fs::path() : exe.parent_path();
 }
 
+std::vector<fs::path> packFolders() {
+  std::vector<fs::path> folders;
+  std::error_code ec;
+  for (fs::path dir : {programDir(), fs::current_path(ec)})
+    if (!dir.empty()) folders.push_back(std::move(dir));
+  return folders;
+}
+
 }  // namespace media

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace media {
 
@@ -21,5 +22,9 @@ bool exists(const std::string& name);
 // The folder of the running program: the application's folder when a
 // QCoreApplication exists, else the folder of /proc/self/exe.
 std::filesystem::path programDir();
+
+// Where a pack is looked for, in this order: the program's folder, then the
+// working directory.
+std::vector<std::filesystem::path> packFolders();
 
 }  // namespace media

@@ -109,9 +109,7 @@ PackHandle openPackFile(const std::string& path) {
 }
 
 PackHandle openPack(const std::string& name) {
-  std::error_code ec;
-  for (const fs::path& dir : {programDir(), fs::current_path(ec)}) {
-    if (dir.empty()) continue;
+  for (const fs::path& dir : packFolders()) {
     // The first pack found is the one the player gets, even when it turns
     // out broken: quietly taking another copy would hide the damage.
     if (const auto file = findFile(dir, name)) return openArchive(file->string(), name);

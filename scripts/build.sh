@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds one build tree: scripts/build.sh [preset] (default or asan).
+# Configures and builds one build tree: scripts/build.sh [preset] (default, play or asan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-default}

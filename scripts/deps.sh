@@ -1,16 +1,56 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tools and its tests need,
-# only those that are missing, so a second run costs nothing.
+# Installs the Debian packages that are missing, so a second run costs nothing.
+#   scripts/deps.sh play   what building and playing the game needs
+#   scripts/deps.sh test   that and what the tests, fuzzers, benchmarks and
+#                          the package need (the default)
 set -euo pipefail
-packages=(
-  build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-qpa-plugins libqt6test6
-  libsdl2-mixer-dev libzip-dev libjpeg-dev libxcb1-dev
-  libgtest-dev libbenchmark-dev clang-14 libclang-rt-14-dev
-  fonts-noto-color-emoji fonts-dejavu-core fonts-dejavu-extra
-  xvfb xauth xdotool imagemagick openbox wmctrl x11-utils weston qt6-wayland
-  desktop-file-utils appstream dpkg-dev procps qt6-image-formats-plugins
+set=${1:-test}
+
+# One package a line, so additions never touch their neighbours.
+play=(
+  build-essential
+  cmake
+  ninja-build
+  pkg-config
+  qt6-base-dev
+  libsdl2-mixer-dev
+  libzip-dev
+  libjpeg-dev
+  libxcb1-dev
+  fonts-noto-color-emoji
+  fonts-dejavu-core
+  fonts-dejavu-extra
 )
+test=(
+  git
+  libqt6test6
+  libgtest-dev
+  libbenchmark-dev
+  clang-14
+  libclang-rt-14-dev
+  xvfb
+  xauth
+  xdotool
+  imagemagick
+  openbox
+  wmctrl
+  x11-utils
+  weston
+  qt6-wayland
+  qt6-image-formats-plugins
+  desktop-file-utils
+  appstream
+  dpkg-dev
+  lintian
+  procps
+  python3
+)
+
+case $set in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}") ;;
+  *) echo "usage: scripts/deps.sh [play|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

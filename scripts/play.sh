@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the game in its game folder.
+# Installs what is missing for the game alone, builds the game and its packs
+# (no tests, no benchmarks), and starts it in its game folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-scripts/build.sh default
+scripts/deps.sh play
+scripts/build.sh play
 cd build/game
 exec ./timpa

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-scripts/deps.sh
+scripts/deps.sh test
 scripts/build.sh default
 ctest --preset default -j"$jobs"
 

@@ -127,7 +127,7 @@ class ModalPanel : public QObject {
 
 }  // namespace
 
-QString appTitle() { return QCoreApplication::applicationName(); }
+QString appTitle() { return QStringLiteral("Тимпа"); }
 
 void fade(QWidget& window, std::uint8_t& alpha, int step) {
   for (int i = 0; i < 51; ++i) {

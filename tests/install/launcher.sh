@@ -54,8 +54,8 @@ while IFS='|' read -r what xdg folder; do
   folder=${folder//@ROOT@/$ROOT}
   xdg=${xdg//@ROOT@/$ROOT}
   case $xdg in
-    unset) launch "$PREFIX/bin/timpa" HOME="$home" -- "one arg" '$(two)' ;;
-    *) launch "$PREFIX/bin/timpa" HOME="$home" XDG_DATA_HOME="$xdg" -- "one arg" '$(two)' ;;
+    unset) launch "$PREFIX/games/timpa" HOME="$home" -- "one arg" '$(two)' ;;
+    *) launch "$PREFIX/games/timpa" HOME="$home" XDG_DATA_HOME="$xdg" -- "one arg" '$(two)' ;;
   esac || fail "$what: the launcher failed: $(cat "$ROOT/out")"
   expect_started_in "$folder" "one arg" '$(two)'
   expect_links "$folder" "$DATA"
@@ -75,7 +75,7 @@ note "an install moved elsewhere, started through a link to its launcher"
 MOVED="$ROOT/moved prefix"
 cp -a "$PREFIX" "$MOVED"
 mkdir -p "$ROOT/on path"
-ln -s "$MOVED/bin/timpa" "$ROOT/on path/timpa"
+ln -s "$MOVED/games/timpa" "$ROOT/on path/timpa"
 home="$ROOT/case $n/home"  # the last folder above, linked to the first install
 folder="$ROOT/my data/\$(echo x) *;'q/timpa"
 rm -rf "$PREFIX"  # its links now dangle
@@ -94,7 +94,7 @@ printf 'my music' >"$ROOT/music/song.wav"
 ln -s "$ROOT/music/song.wav" "$folder/fon.wav"
 printf true >"$folder/lbf.me"
 for run in 1 2; do
-  launch "$MOVED/bin/timpa" HOME="$home" || fail "run $run: the launcher failed: $(cat "$ROOT/out")"
+  launch "$MOVED/games/timpa" HOME="$home" || fail "run $run: the launcher failed: $(cat "$ROOT/out")"
   expect_started_in "$folder"
   [ "$(link_of "$folder/blq.dll")" = "$(cd "$MOVED/share/timpa" && pwd -P)/blq.dll" ] ||
     fail "run $run: the old install's link was not refreshed: $(readlink "$folder/blq.dll")"
@@ -109,7 +109,7 @@ note "a player's file in other letters wins over the launcher's link"
 printf 'my other pack' >"$folder/BLQ.DLL"
 rm "$folder/lbf.me"
 printf true >"$folder/Lbf.Me"
-launch "$MOVED/bin/timpa" HOME="$home" || fail "the launcher failed: $(cat "$ROOT/out")"
+launch "$MOVED/games/timpa" HOME="$home" || fail "the launcher failed: $(cat "$ROOT/out")"
 expect_started_in "$folder"
 [ ! -e "$folder/blq.dll" ] && [ ! -L "$folder/blq.dll" ] || fail "the launcher's blq.dll still hides the player's BLQ.DLL"
 expect_file "$folder/BLQ.DLL" "my other pack"
@@ -142,7 +142,7 @@ home="$ROOT/local/home"
 install_to "$home/.local"
 stand_in
 folder="$home/.local/share/timpa"
-launch "$PREFIX/bin/timpa" HOME="$home" || fail "the launcher failed: $(cat "$ROOT/out")"
+launch "$PREFIX/games/timpa" HOME="$home" || fail "the launcher failed: $(cat "$ROOT/out")"
 expect_started_in "$folder"
 for f in blq.dll blx.dll fon.wav; do
   [ -f "$folder/$f" ] && [ ! -L "$folder/$f" ] && cmp -s "$folder/$f" "$GAME_DIR/$f" ||
@@ -162,7 +162,7 @@ while IFS='|' read -r what setup env want; do
   mkdir -p "$home"
   cp -a "$MOVED" "$ROOT/broken prefix"
   "$setup"
-  if launch "$ROOT/broken prefix/bin/timpa" "${env//@HOME@/$home}"; then fail "$what: the launcher succeeded"; fi
+  if launch "$ROOT/broken prefix/games/timpa" "${env//@HOME@/$home}"; then fail "$what: the launcher succeeded"; fi
   [ ! -e "$RECORD" ] || fail "$what: the game was started"
   grep -qF -- "$want" "$ROOT/out" || fail "$what: the message \"$(cat "$ROOT/out")\" does not mention \"$want\""
   note "$what: $(cat "$ROOT/out")"

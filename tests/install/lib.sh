@@ -79,6 +79,17 @@ install_to() {
   PREFIX=$prefix
 }
 
+# Makes the Debian package with cpack $1 for version $2 and prints its path.
+make_deb() {
+  local deb
+  (cd "$ROOT" && "$1" --config "$BUILD/CPackConfig.cmake" -B "$ROOT/out") >"$ROOT/cpack.log" 2>&1 ||
+    { cat "$ROOT/cpack.log" >&2; fail "cpack failed"; }
+  deb="$ROOT/out/timpa_${2}_$(dpkg --print-architecture).deb"
+  [ -f "$deb" ] || fail "cpack made $(ls "$ROOT/out"), not $(basename "$deb")"
+  note "$(basename "$deb")" >&2
+  echo "$deb"
+}
+
 # An X server on a display it picks itself, of size $1 (default 1280x800),
 # and openbox as the window manager.
 start_x() {
@@ -122,11 +133,12 @@ stop_game() {
   GAME_PID=""
 }
 
-# Waits up to $1 seconds for the game to end; fails otherwise.
+# Waits up to $1 seconds for the game to end, its exit status then in
+# GAME_STATUS; fails otherwise.
 wait_game_end() {
   local limit=$1
   for _ in $(seq $((limit * 20))); do
-    game_running || { wait "$GAME_PID" 2>/dev/null || true; GAME_PID=""; return 0; }
+    game_running || { GAME_STATUS=0; wait "$GAME_PID" 2>/dev/null || GAME_STATUS=$?; GAME_PID=""; return 0; }
     sleep 0.05
   done
   fail "the game is still running after ${limit}s"
@@ -148,6 +160,9 @@ wait_board() {
   shot no-board >/dev/null
   fail "no ${w}x$h window \"Тимпа\" after ${limit}s${seen:+ (one of $seen)}"
 }
+
+# The window class of window $1 as xprop gives it: "instance", "class".
+wm_class() { xprop -id "$1" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = //p'; }
 
 # Waits up to $1 s until no window "Тимпа" is shown.
 wait_no_board() {

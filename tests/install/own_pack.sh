@@ -37,7 +37,7 @@ make_pictures "$ROOT/pictures 2" "holiday photo %03d"
 
 install_to "$ROOT/prefix"
 start_x
-export HOME="$ROOT/home" PATH="$PREFIX/bin:$PATH"
+export HOME="$ROOT/home" PATH="$PREFIX/games:$PATH"
 unset XDG_DATA_HOME
 mkdir -p "$HOME"
 folder="$HOME/.local/share/timpa"

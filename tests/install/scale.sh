@@ -10,7 +10,7 @@ export HOME="$ROOT/home"
 unset XDG_DATA_HOME
 mkdir -p "$HOME"
 
-QT_SCALE_FACTOR=2 start_launcher "$PREFIX/bin/timpa"
+QT_SCALE_FACTOR=2 start_launcher "$PREFIX/games/timpa"
 win=$(wait_board 1618 1194 30)
 board pairs "$win" 2 40 "$SHOTS/$INSTALL_TEST-board.png"
 note "the board at twice its size: $SHOTS/$INSTALL_TEST-board.png"

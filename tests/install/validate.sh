@@ -34,7 +34,7 @@ entry = configparser.RawConfigParser(delimiters=("=",), interpolation=None)
 entry.optionxform = str
 entry.read(desktop, encoding="utf-8")
 d = entry["Desktop Entry"]
-exe = os.path.join(prefix, "bin", d.get("Exec", "").split()[0] if d.get("Exec") else "")
+exe = os.path.join(prefix, "games", d.get("Exec", "").split()[0] if d.get("Exec") else "")
 expect(os.access(exe, os.X_OK) and open(exe, "rb").read(2) == b"#!", "Exec= is not the installed launcher: %s" % exe)
 icon = os.path.join(prefix, "share/icons/hicolor/scalable/apps", d.get("Icon", "") + ".svg")
 expect(os.path.isfile(icon), "Icon= names no installed hicolor icon: %s" % icon)
