@@ -27,7 +27,7 @@ QRect ringRect(int n) { return layoutRect(n).adjusted(-7, -7, 7, 7); }
 // Bright yellow reads on the green felt and the plum one alike; the dark
 // edge keeps it apart from a pale face beside it.
 void drawRing(QPainter& painter, int n) {
-  const QRectF ring = QRectF(layoutRect(n)).adjusted(-4, -4, 4, 4);
+  const QRectF ring = QRectF(layoutRect(n)).adjusted(-4.5, -4.5, 4.5, 4.5);  // on pixel centres: crisp
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setBrush(Qt::NoBrush);

@@ -115,6 +115,99 @@ TEST_F(Playing, TheArrowsMoveTheRingAndStopAtTheEdges) {
   EXPECT_EQ(board::turn.moves, 0) << "moving the ring turns nothing";
 }
 
+// The ring on each level's board: round the tile, never on it, standing out
+// from the felt, and gone without a trace after a mouse press.
+class Ring : public Keyboard, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Ring, LiesRoundTheTileStandsOutAndLeavesNoTrace) {
+  writeFile("lbf.me", GetParam());
+  startAndPlay();
+  ASSERT_TRUE(ready());
+  const std::uint32_t t = kPlay + 500;
+  QImage before, with, after;
+  clock.at(t, [&] { before = shot(); });
+  ringTo(t + 10, 20);
+  clock.at(t + 50, [&] { with = shot(); });
+  pressGap(t + 100);
+  clock.at(t + 200, [&] { after = shot(); });
+  clock.runTo(t + 300);
+
+  const QRect near = board::layoutRect(20).adjusted(-8, -8, 8, 8);
+  int changedOnTiles = 0, changedFarAway = 0, standingOut = 0;
+  for (int y = 0; y < before.height(); ++y)
+    for (int x = 0; x < before.width(); ++x) {
+      const QRgb was = before.pixel(x, y), is = with.pixel(x, y);
+      if (was == is) continue;
+      if (onTile(x, y)) ++changedOnTiles;
+      if (!near.contains(x, y)) ++changedFarAway;
+      if (std::abs(qGray(is) - qGray(was)) >= 80) ++standingOut;
+    }
+  EXPECT_EQ(changedOnTiles, 0) << "no tile's pixels change";
+  EXPECT_EQ(changedFarAway, 0);
+  // The ring's bright band is three pixels wide all round the tile.
+  EXPECT_GT(standingOut, 3 * 2 * (73 + 121)) << "a ring that stands out from the felt";
+  EXPECT_TRUE(after == before) << "a mouse press leaves the board as a mouse game draws it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Ring, ::testing::Values("false", "true"));
+
+// Where a click does nothing, the keys do nothing on the board: no turn,
+// and the ring neither shows nor moves.
+enum class Gate { Preview, Box, ResultWindow, HiddenRing };
+
+void PrintTo(Gate g, std::ostream* os) {
+  const char* names[] = {"the preview", "a box", "the result window", "a hidden ring"};
+  *os << names[static_cast<int>(g)];
+}
+
+class Ignored : public Keyboard, public ::testing::WithParamInterface<Gate> {};
+
+TEST_P(Ignored, KeysDoNothingOnTheBoard) {
+  std::vector<Qt::Key> tried{Qt::Key_Down, Qt::Key_Right, Qt::Key_End, Qt::Key_Space, Qt::Key_Return};
+  std::uint32_t during = kPlay + 700, after = kPlay + 2000;
+  switch (GetParam()) {
+    case Gate::Preview:
+      start();
+      during = 5000;
+      after = kPlay + 500;
+      break;
+    case Gate::Box:
+      answerAfterMs = 1000;
+      startAndPlay();
+      clickLink(kPlay + 500, form1->Label3);
+      break;
+    case Gate::ResultWindow: {
+      startAndPlay();
+      board::showResult = [] { result::ShowModal(); };
+      const std::uint32_t limit = kPlay + 3600 * 1000;  // the time limit ends the game
+      during = limit + 1000;
+      clock.at(limit + 2000, [this] { form2->close(); });
+      after = limit + 2500;
+      break;
+    }
+    case Gate::HiddenRing:
+      startAndPlay();
+      keyAt(kPlay + 500, Qt::Key_Right);
+      pressGap(kPlay + 600);
+      tried = {Qt::Key_Space, Qt::Key_Return};
+      break;
+  }
+  keys(during, tried);
+  int ringedMeanwhile = -2, ringedNext = -2, moves = -1;
+  clock.at(during + 50, [&] { ringedMeanwhile = ringed(); });
+  clock.at(after, [&] { moves = board::turn.moves; });
+  keyAt(after + 10, Qt::Key_Right);
+  clock.at(after + 50, [&] { ringedNext = ringed(); });
+  clock.runTo(after + 100);
+
+  EXPECT_EQ(ringedMeanwhile, 0);
+  EXPECT_EQ(moves, 0);
+  EXPECT_EQ(ringedNext, 1) << "the next arrow shows the ring where it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gates, Ignored,
+                         ::testing::Values(Gate::Preview, Gate::Box, Gate::ResultWindow, Gate::HiddenRing));
+
 // A turn by the keys against the same turn by presses in the same game:
 // presses on pairs 1 … 3, keys on pairs 4 … 6, each watched every
 // millisecond from its first input.
@@ -221,5 +314,126 @@ INSTANTIATE_TEST_SUITE_P(
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;
     });
+
+}  // namespace
+
+namespace {
+
+// A perfect first-level game played by the keys alone, then the result
+// window's links by the keys.
+class Links : public Keyboard {
+ protected:
+  // Returns when the result window has faded in.
+  std::uint32_t perfectGameByKeys() {
+    start();
+    board::showResult = [] { result::ShowModal(); };
+    std::uint32_t t = kPlay + 500;
+    clock.at(kPlay, [this, t]() mutable {  // the deal is known once the preview is over
+      const auto pairs = testing_support::pairsOnBoard();
+      for (int k = 1; k <= 18; ++k, t += 1300) {
+        ringTo(t - 5, pairs[k].first);
+        keyAt(t, Qt::Key_Space);
+        ringTo(t + 195, pairs[k].second);
+        keyAt(t + 200, Qt::Key_Return);
+      }
+    });
+    // The last pair: its second tile turns up in 90 ms and pulses for 180.
+    const std::uint32_t shown = t + 17 * 1300 + 200 + 90 + 180;
+    clock.at(shown + 1, [this] { shownAfterMoves = board::turn.moves; });
+    return shown + 510;
+  }
+  QColor colour(const ui::Label* link) const { return link->palette().color(QPalette::WindowText); }
+  void keysToResult(std::uint32_t t, const std::vector<Qt::Key>& list) {
+    for (Qt::Key key : list) {
+      clock.at(t, [this, key] { QTest::keyClick(form2->windowHandle(), key); });
+      t += 10;
+    }
+  }
+
+  int shownAfterMoves = -1;
+};
+
+struct LinkCase {
+  const char* name;
+  std::vector<Qt::Key> keys;
+  int lit;      // 4: "Выход", 5: the second link, 0: neither
+  int follows;  // the link Enter followed, or 0
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkKeys : public Links, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkKeys, ChooseAndFollowALink) {
+  const LinkCase& c = GetParam();
+  const std::uint32_t faded = perfectGameByKeys();
+  QColor exit, again;
+  keysToResult(faded + 100, c.keys);
+  clock.at(faded + 100 + 10 * static_cast<std::uint32_t>(c.keys.size()), [&] {
+    exit = colour(form2->Label4);
+    again = colour(form2->Label5);
+  });
+  bool stillUp = false;
+  clock.at(faded + 900, [&] { stillUp = form2->isVisible() && restarts() == 0 && !boardClosed(); });
+  if (!c.follows) clickLink(faded + 1000, form2->Label4);
+  clock.runTo(faded + 3000);
+
+  EXPECT_EQ(shownAfterMoves, 36) << "the whole game played by the keys";
+  EXPECT_EQ(form2->Label5->text(), QStringLiteral("Продолжить"));
+  EXPECT_EQ(exit, c.lit == 4 ? kHover : kLink);
+  EXPECT_EQ(again, c.lit == 5 ? kHover : kLink);
+  EXPECT_EQ(stillUp, c.follows == 0);
+  if (c.follows == 5) {
+    EXPECT_EQ(restarts(), 1);
+    EXPECT_EQ(readFile("lbf.me"), "true");
+  } else {
+    EXPECT_EQ(restarts(), 0);
+    EXPECT_TRUE(boardClosed());
+    EXPECT_EQ(readFile("lbf.me"), "false");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LinkKeys,
+    ::testing::Values(LinkCase{"none before a key", {}, 0, 0},
+                      LinkCase{"Left", {Qt::Key_Left}, 4, 0},
+                      LinkCase{"Right", {Qt::Key_Right}, 5, 0},
+                      LinkCase{"Tab first", {Qt::Key_Tab}, 4, 0},
+                      LinkCase{"Right Tab", {Qt::Key_Right, Qt::Key_Tab}, 4, 0},
+                      LinkCase{"Left Tab", {Qt::Key_Left, Qt::Key_Tab}, 5, 0},
+                      LinkCase{"Enter with none", {Qt::Key_Return, Qt::Key_Space}, 0, 0},
+                      LinkCase{"Left Enter", {Qt::Key_Right, Qt::Key_Left, Qt::Key_Return}, 4, 4},
+                      LinkCase{"Right Enter", {Qt::Key_Right, Qt::Key_Enter}, 5, 5},
+                      LinkCase{"Tab Tab Enter", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, 5, 5}),
+    [](const auto& test) {
+      std::string name = test.param.name;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
+
+TEST_F(Links, AChosenLinkStaysLitWhenThePointerComesAndGoes) {
+  const std::uint32_t faded = perfectGameByKeys();
+  QWindow* w = nullptr;
+  QColor exitUnder, exitAfter, againUnder, againAfter;
+  keysToResult(faded + 100, {Qt::Key_Left});
+  clock.at(faded + 200, [&] {
+    w = form2->windowHandle();
+    QTest::mouseMove(w, form2->Label4->geometry().center());
+    exitUnder = colour(form2->Label4);
+    QTest::mouseMove(w, form2->Label5->geometry().center());
+    exitAfter = colour(form2->Label4);
+    againUnder = colour(form2->Label5);
+    QTest::mouseMove(w, form2->Label1->geometry().center());
+    againAfter = colour(form2->Label5);
+  });
+  clickLink(faded + 500, form2->Label4);
+  clock.runTo(faded + 3000);
+
+  EXPECT_EQ(exitUnder, kHover);
+  EXPECT_EQ(exitAfter, kHover) << "the pointer leaving does not unchoose it";
+  EXPECT_EQ(againUnder, kHover);
+  EXPECT_EQ(againAfter, kLink);
+}
 
 }  // namespace
