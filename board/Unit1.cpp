@@ -139,11 +139,47 @@ void TForm1::FormActivate() {
   state.ready = true;
 }
 
+// The ring moves as clicks are taken: only once the preview is over. The
+// first arrow only shows it, where it last was; then it stops at the edges.
+void TForm1::FormKeyDown(int key) {
+  if (!state.ready) return;
+  const int column = (highlighted_ - 1) % 9, rowStart = highlighted_ - column;
+  int to = highlighted_;
+  switch (key) {
+    case Qt::Key_Left: to -= column > 0 ? 1 : 0; break;
+    case Qt::Key_Right: to += column < 8 ? 1 : 0; break;
+    case Qt::Key_Up: to -= highlighted_ > 9 ? 9 : 0; break;
+    case Qt::Key_Down: to += highlighted_ <= kTiles - 9 ? 9 : 0; break;
+    case Qt::Key_Home: showRing(rowStart); return;
+    case Qt::Key_End: showRing(rowStart + 8); return;
+    default: return;
+  }
+  showRing(ringShown_ ? to : highlighted_);
+}
+
 void TForm1::FormKeyPress(int key) {
+  // Space and Enter press the ringed tile where a click would: at its centre.
+  if (key == 13 || key == 32) {
+    const int n = Image.tileAt(layoutRect(highlighted_).center());
+    if (ringShown_ && n == highlighted_) ImageMouseDown(n);
+    return;
+  }
   if (key != 27 || !state.ready || state.escdone != 0) return;
   state.escdone = 1;
   media::writeLevel("false");
   close();
+}
+
+void TForm1::showRing(int n) {
+  update(ringRect(highlighted_));
+  highlighted_ = n;
+  ringShown_ = true;
+  update(ringRect(n));
+}
+
+void TForm1::hideRing() {
+  if (ringShown_) update(ringRect(highlighted_));
+  ringShown_ = false;
 }
 
 void TForm1::FormClose() { ui::fade(*this, alpha, -5); }
@@ -164,6 +200,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
   const QRect exposed = event->rect();
   painter.fillRect(exposed, palette().color(QPalette::Button));
   if (!Image37.isNull()) painter.drawImage(QPoint(0, 0), Image37);
+  if (ringShown_ && ringRect(highlighted_).intersects(exposed)) drawRing(painter, highlighted_);
   for (int n = 1; n <= kTiles; ++n) {
     if (!Image.shows(n, exposed) || brokenPictures_.count(Image[n].picture.id())) continue;
     try {
@@ -179,6 +216,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
 
 // Every press counts: any button, both presses of a double click.
 void TForm1::mousePressEvent(QMouseEvent* event) {
+  hideRing();
   const int n = Image.tileAt(event->position().toPoint());
   event->accept();
   if (n) ui::guard([n] { ImageMouseDown(n); });
@@ -190,7 +228,12 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   const int key = event->key() == Qt::Key_Escape ? 27
                   : event->text().isEmpty()      ? 0
                                                  : event->text().at(0).unicode();
-  ui::guard([this, key] { FormKeyPress(key); });
+  // A held Space or Enter is one press: its repeats turn nothing.
+  if (event->isAutoRepeat() && (key == 13 || key == 32)) return;
+  ui::guard([this, key, code = event->key()] {
+    FormKeyDown(code);
+    if (key) FormKeyPress(key);
+  });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -28,6 +28,7 @@ class TForm1 : public QWidget {
 
   void FormCreate();
   void FormActivate();
+  void FormKeyDown(int key);
   void FormKeyPress(int key);
   void FormClose();
   void Label3Click();
@@ -44,6 +45,11 @@ class TForm1 : public QWidget {
   bool started_ = false;
   bool closing_ = false;
   std::set<const void*> brokenPictures_;  // reported once, then left undrawn
+  int highlighted_ = 1;  // the tile Space and Enter turn, once the ring shows
+  bool ringShown_ = false;
+
+  void showRing(int n);
+  void hideRing();
 };
 
 inline TForm1* Form1 = nullptr;

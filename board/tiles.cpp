@@ -22,6 +22,22 @@ QRect layoutRect(int n) {
   return {16 + 88 * column, 16 + 136 * row, kTileWidth, kTileHeight};
 }
 
+QRect ringRect(int n) { return layoutRect(n).adjusted(-7, -7, 7, 7); }
+
+// Bright yellow reads on the green felt and the plum one alike; the dark
+// edge keeps it apart from a pale face beside it.
+void drawRing(QPainter& painter, int n) {
+  const QRectF ring = QRectF(layoutRect(n)).adjusted(-4.5, -4.5, 4.5, 4.5);  // on pixel centres: crisp
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(QColor(40, 24, 0), 5));
+  painter.drawRoundedRect(ring, 9, 9);
+  painter.setPen(QPen(QColor(255, 221, 0), 3));
+  painter.drawRoundedRect(ring, 9, 9);
+  painter.restore();
+}
+
 Tiles::Tiles(QWidget* surface) : surface_(surface) {
   for (int n = 1; n <= kTiles; ++n) {
     const QRect r = layoutRect(n);

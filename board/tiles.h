@@ -31,6 +31,11 @@ struct Tile {
 // Where tile n (1 … 36) stands when laid out.
 QRect layoutRect(int n);
 
+// The keyboard's ring around tile n's place: it lies in the gap round the
+// tile and is drawn under the tiles, so no tile's pixels ever change.
+QRect ringRect(int n);
+void drawRing(QPainter& painter, int n);
+
 class Tiles {
  public:
   // Repaints go to `surface` (the board); none without one.

@@ -1,5 +1,6 @@
 #include "result/Unit2.h"
 
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -46,8 +47,14 @@ TForm2::TForm2(QWidget& board) : board_(board) {
                          QStringLiteral("Сыграть еще"));
   for (ui::Label* link : {Label4, Label5}) {
     link->setCursor(Qt::PointingHandCursor);
-    link->onMouseEnter = [link] { link->setColour(kHover); };
-    link->onMouseLeave = [link] { link->setColour(kLink); };
+    link->onMouseEnter = [this, link] {
+      hovered_ = link;
+      paintLinks();
+    };
+    link->onMouseLeave = [this, link] {
+      if (hovered_ == link) hovered_ = nullptr;
+      paintLinks();
+    };
   }
   Label4->onClick = [this] { Label4Click(); };
   Label5->onClick = [this] { Label5Click(); };
@@ -101,6 +108,32 @@ void TForm2::Label5Click() {
   ui::terminate();
   board::state.linked = true;
   hide();
+}
+
+// Left and Right choose a link, Tab the other one, Enter follows the chosen one.
+void TForm2::FormKeyDown(int key) {
+  switch (key) {
+    case Qt::Key_Left: selected_ = Label4; break;
+    case Qt::Key_Right: selected_ = Label5; break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: selected_ = selected_ == Label4 ? Label5 : Label4; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (selected_ == Label4) Label4Click();
+      if (selected_ == Label5) Label5Click();
+      return;
+    default: return;
+  }
+  paintLinks();
+}
+
+void TForm2::paintLinks() {
+  for (ui::Label* link : {Label4, Label5})
+    link->setColour(link == hovered_ || link == selected_ ? kHover : kLink);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  ui::guard([this, key = event->key()] { FormKeyDown(key); });
 }
 
 void TForm2::showEvent(QShowEvent*) {

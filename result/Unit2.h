@@ -29,14 +29,23 @@ class TForm2 : public QWidget {
   void FormActivate();
   void Label4Click();
   void Label5Click();
+  void FormKeyDown(int key);
 
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  // Tab chooses between the links instead of moving the focus.
+  bool focusNextPrevChild(bool) override { return false; }
 
  private:
+  // A link shows the hover colour under the mouse and when the keys chose it.
+  void paintLinks();
+
   QWidget& board_;
   bool placed_ = false;
+  ui::Label* hovered_ = nullptr;
+  ui::Label* selected_ = nullptr;  // none until a key is pressed
 };
 
 inline TForm2* Form2 = nullptr;

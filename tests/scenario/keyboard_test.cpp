@@ -1,0 +1,439 @@
+// The game played from the keyboard through the real windows: the ring the
+// arrows move, a turn by Space or Enter against the same turn by a press,
+// the times the keys do nothing, and the result window's links.
+#include <QTest>
+#include <sstream>
+
+#include "board/deck.h"
+#include "board/game.h"
+#include "board/turning.h"
+#include "support/game.h"
+
+using testing_support::GameTest;
+
+namespace {
+
+constexpr std::uint32_t kPlay = 15050;  // the start sequence is over
+const QColor kLink(255, 255, 0), kHover(255, 0, 0);
+
+class Keyboard : public GameTest {
+ protected:
+  // Keys go to the board as the window system gives them; a held key sends
+  // presses marked as repeats.
+  void keys(std::uint32_t t, std::vector<Qt::Key> list) {
+    for (Qt::Key key : list) keyAt(t, key);
+  }
+  void heldSpace(std::uint32_t t) {
+    clock.at(t, [this] {
+      qt_handleKeyEvent(form1->windowHandle(), QEvent::KeyPress, Qt::Key_Space, {},
+                        QStringLiteral(" "), true);
+    });
+  }
+  // The ring to tile n from wherever it is: to the top left corner, then down and right.
+  void ringTo(std::uint32_t t, int n) {
+    keys(t, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Home});
+    for (int i = 0; i < (n - 1) / 9; ++i) keyAt(t, Qt::Key_Down);
+    for (int i = 0; i < (n - 1) % 9; ++i) keyAt(t, Qt::Key_Right);
+  }
+  void pressGap(std::uint32_t t) { pressAt(t, {95, 60}); }
+
+  QImage shot() const { return form1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  // Whether (x, y) lies on a tile's place: 4 rows of 9, 73 × 121 every 88 × 136.
+  static bool onTile(int x, int y) {
+    return x >= 16 && y >= 16 && x < 16 + 88 * 9 && y < 16 + 136 * 4 && (x - 16) % 88 < 73 &&
+           (y - 16) % 136 < 121;
+  }
+  // Where the board above the labels' strip shows anything but its
+  // background outside the tiles.
+  QRect drawnOffTiles(const QImage& s) const {
+    QRect box;
+    for (int y = 0; y < 554; ++y)
+      for (int x = 0; x < s.width(); ++x)
+        if (!onTile(x, y) && (s.pixel(x, y) & 0xFFFFFF) != (form1->Image37.pixel(x, y) & 0xFFFFFF))
+          box |= QRect(x, y, 1, 1);
+    return box;
+  }
+  // The tile a ring is drawn round: 0 for none, -1 for a mark round no one tile.
+  int ringed() const {
+    const QRect box = drawnOffTiles(shot());
+    if (box.isEmpty()) return 0;
+    for (int n = 1; n <= board::kTiles; ++n) {
+      const QRect tile = board::layoutRect(n);
+      if (tile.adjusted(-8, -8, 8, 8).contains(box) && box.contains(tile.adjusted(-1, -1, 1, 1)))
+        return n;
+    }
+    return -1;
+  }
+};
+
+class Playing : public Keyboard {
+ protected:
+  void SetUp() override {
+    startAndPlay();
+    ASSERT_TRUE(ready());
+    pairs = testing_support::pairsOnBoard();
+  }
+  std::vector<std::pair<int, int>> pairs;
+};
+
+// One walk over the board: each step's keys, then where the ring is seen.
+TEST_F(Playing, TheArrowsMoveTheRingAndStopAtTheEdges) {
+  const struct {
+    bool pressFirst;  // a mouse press in a gap before the keys
+    std::vector<Qt::Key> keys;
+    int ringed;
+    const char* why;
+  } steps[] = {
+      {false, {}, 0, "no ring before a key"},
+      {false, {Qt::Key_A, Qt::Key_Tab, Qt::Key_Space}, 0, "other keys show none"},
+      {false, {Qt::Key_Right}, 1, "the first arrow shows it on tile 1"},
+      {false, {Qt::Key_Right}, 2, "then moves it"},
+      {false, {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}, 1, "stopping at the left edge"},
+      {false, {Qt::Key_Up}, 1, "and the top"},
+      {false, {Qt::Key_End}, 9, "End: the row's last tile"},
+      {false, {Qt::Key_Right}, 9, "the right edge"},
+      {false, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, 36, "the bottom edge"},
+      {false, {Qt::Key_Home}, 28, "Home: the row's first tile"},
+      {false, {Qt::Key_Up}, 19, "up a row"},
+      {true, {}, 0, "a mouse press hides it"},
+      {false, {Qt::Key_Down}, 19, "the next arrow shows it where it was"},
+      {true, {Qt::Key_End}, 27, "End shows it at the row's end"},
+  };
+  std::uint32_t t = kPlay + 500;
+  std::vector<int> seen;
+  for (const auto& step : steps) {
+    if (step.pressFirst) pressGap(t);
+    keys(t + 40, step.keys);
+    clock.at(t + 80, [&] { seen.push_back(ringed()); });
+    t += 100;
+  }
+  clock.runTo(t);
+
+  ASSERT_EQ(seen.size(), std::size(steps));
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    EXPECT_EQ(seen[i], steps[i].ringed) << "step " << i << ": " << steps[i].why;
+  EXPECT_EQ(board::turn.moves, 0) << "moving the ring turns nothing";
+}
+
+// The ring on each level's board: round the tile, never on it, standing out
+// from the felt, and gone without a trace after a mouse press.
+class Ring : public Keyboard, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(Ring, LiesRoundTheTileStandsOutAndLeavesNoTrace) {
+  writeFile("lbf.me", GetParam());
+  startAndPlay();
+  ASSERT_TRUE(ready());
+  const std::uint32_t t = kPlay + 500;
+  QImage before, with, after;
+  clock.at(t, [&] { before = shot(); });
+  ringTo(t + 10, 20);
+  clock.at(t + 50, [&] { with = shot(); });
+  pressGap(t + 100);
+  clock.at(t + 200, [&] { after = shot(); });
+  clock.runTo(t + 300);
+
+  const QRect near = board::layoutRect(20).adjusted(-8, -8, 8, 8);
+  int changedOnTiles = 0, changedFarAway = 0, standingOut = 0;
+  for (int y = 0; y < before.height(); ++y)
+    for (int x = 0; x < before.width(); ++x) {
+      const QRgb was = before.pixel(x, y), is = with.pixel(x, y);
+      if (was == is) continue;
+      if (onTile(x, y)) ++changedOnTiles;
+      if (!near.contains(x, y)) ++changedFarAway;
+      if (std::abs(qGray(is) - qGray(was)) >= 80) ++standingOut;
+    }
+  EXPECT_EQ(changedOnTiles, 0) << "no tile's pixels change";
+  EXPECT_EQ(changedFarAway, 0);
+  // The ring's bright band is three pixels wide all round the tile.
+  EXPECT_GT(standingOut, 3 * 2 * (73 + 121)) << "a ring that stands out from the felt";
+  EXPECT_TRUE(after == before) << "a mouse press leaves the board as a mouse game draws it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Ring, ::testing::Values("false", "true"));
+
+// Where a click does nothing, the keys do nothing on the board: no turn,
+// and the ring neither shows nor moves.
+enum class Gate { Preview, Box, ResultWindow, HiddenRing };
+
+void PrintTo(Gate g, std::ostream* os) {
+  const char* names[] = {"the preview", "a box", "the result window", "a hidden ring"};
+  *os << names[static_cast<int>(g)];
+}
+
+class Ignored : public Keyboard, public ::testing::WithParamInterface<Gate> {};
+
+TEST_P(Ignored, KeysDoNothingOnTheBoard) {
+  std::vector<Qt::Key> tried{Qt::Key_Down, Qt::Key_Right, Qt::Key_End, Qt::Key_Space, Qt::Key_Return};
+  std::uint32_t during = kPlay + 700, after = kPlay + 2000;
+  switch (GetParam()) {
+    case Gate::Preview:
+      start();
+      during = 5000;
+      after = kPlay + 500;
+      break;
+    case Gate::Box:
+      answerAfterMs = 1000;
+      startAndPlay();
+      clickLink(kPlay + 500, form1->Label3);
+      break;
+    case Gate::ResultWindow: {
+      startAndPlay();
+      board::showResult = [] { result::ShowModal(); };
+      const std::uint32_t limit = kPlay + 3600 * 1000;  // the time limit ends the game
+      during = limit + 1000;
+      clock.at(limit + 2000, [this] { form2->close(); });
+      after = limit + 2500;
+      break;
+    }
+    case Gate::HiddenRing:
+      startAndPlay();
+      keyAt(kPlay + 500, Qt::Key_Right);
+      pressGap(kPlay + 600);
+      tried = {Qt::Key_Space, Qt::Key_Return};
+      break;
+  }
+  keys(during, tried);
+  int ringedMeanwhile = -2, ringedNext = -2, moves = -1;
+  clock.at(during + 50, [&] { ringedMeanwhile = ringed(); });
+  clock.at(after, [&] { moves = board::turn.moves; });
+  keyAt(after + 10, Qt::Key_Right);
+  clock.at(after + 50, [&] { ringedNext = ringed(); });
+  clock.runTo(after + 100);
+
+  EXPECT_EQ(ringedMeanwhile, 0);
+  EXPECT_EQ(moves, 0);
+  EXPECT_EQ(ringedNext, 1) << "the next arrow shows the ring where it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gates, Ignored,
+                         ::testing::Values(Gate::Preview, Gate::Box, Gate::ResultWindow, Gate::HiddenRing));
+
+// A turn by the keys against the same turn by presses in the same game:
+// presses on pairs 1 … 3, keys on pairs 4 … 6, each watched every
+// millisecond from its first input.
+struct Press {
+  std::uint32_t at;
+  int role;  // 0 and 1: one pair's tiles; 2 and 3: tiles of two more pairs
+  bool held = false;  // a repeat of the turning key still held down
+};
+
+struct MatchCase {
+  const char* name;
+  Qt::Key turnKey;
+  std::vector<Press> presses;
+  std::vector<Press> keys;  // when they differ from the presses
+};
+
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
+
+class KeyTurn : public Playing, public ::testing::WithParamInterface<MatchCase> {
+ protected:
+  int tileOf(int role, int pair) const {
+    return role == 0 ? pairs[pair].first : role == 1 ? pairs[pair].second : pairs[pair + role - 1].first;
+  }
+  // What a player could see or hear each millisecond, counted from `t`.
+  std::vector<std::string> watch(std::uint32_t t, int pair) {
+    auto trace = std::make_shared<std::vector<std::string>>();
+    const int moves = board::turn.moves, found = board::turn.pairs;
+    const std::size_t sounds = audio.effects.size();
+    for (std::uint32_t ms = 0; ms < 3500; ++ms) {
+      // Whatever else falls due in this millisecond goes first, in both runs
+      // alike (a press's release does): the look comes at its end.
+      clock.at(t + ms, [] {});
+      clock.at(t + ms, [=, this] {
+        std::ostringstream line;
+        line << board::turn.openstate << ' ' << board::turn.moves - moves << ' ' << board::turn.pairs - found
+             << ' ' << audio.effects.size() - sounds;
+        if (audio.effects.size() > sounds) line << ':' << audio.effects.back();
+        for (int role = 0; role < 4; ++role) {
+          const int n = tileOf(role, pair);
+          const board::Tile& tile = form1->Image[n];
+          const QRect home = board::layoutRect(n);
+          const auto id = tile.picture.id();
+          line << " | " << tile.left - home.left() << ',' << tile.top - home.top() << ',' << tile.width << ','
+               << tile.height << (id == board::deck.backpic.id()                       ? 'b'
+                                  : id == board::face(board::deck.cards[n]).id() ? 'f'
+                                                                                 : '?')
+               << tile.enabled;
+        }
+        trace->push_back(line.str());
+      });
+    }
+    clock.runTo(t + 3600);
+    return *trace;
+  }
+};
+
+TEST_P(KeyTurn, MatchesAPressStepForStep) {
+  const MatchCase& c = GetParam();
+  const std::uint32_t byMouse = kPlay + 1000, byKeys = byMouse + 6000;
+  for (const Press& p : c.presses) pressTile(byMouse + p.at, tileOf(p.role, 1));
+  for (const Press& p : c.keys.empty() ? c.presses : c.keys) {
+    if (p.held) {
+      heldSpace(byKeys + p.at);
+      continue;
+    }
+    ringTo(byKeys + p.at - 5, tileOf(p.role, 4));
+    keyAt(byKeys + p.at, c.turnKey);
+  }
+  clock.runTo(byMouse - 10);
+  const auto pressed = watch(byMouse, 1);
+  clock.runTo(byKeys - 10);
+  const auto keyed = watch(byKeys, 4);
+
+  ASSERT_EQ(pressed.size(), keyed.size());
+  std::size_t ms = 0;
+  while (ms < pressed.size() && pressed[ms] == keyed[ms]) ++ms;
+  EXPECT_EQ(ms, pressed.size()) << "first difference at " << ms << " ms:\n  pressed " << pressed[ms]
+                                << "\n  keys    " << keyed[ms];
+  EXPECT_GT(board::turn.moves, 1) << "both runs turned tiles";
+}
+
+std::vector<Press> heldFor2500ms() {
+  std::vector<Press> p{{0, 0}};
+  for (std::uint32_t t = 33; t < 2500; t += 33) p.push_back({t, 0, true});
+  return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, KeyTurn,
+    ::testing::Values(
+        MatchCase{"a lone tile", Qt::Key_Space, {{0, 0}}, {}},
+        MatchCase{"two different tiles", Qt::Key_Return, {{0, 0}, {300, 2}}, {}},
+        MatchCase{"a pair", Qt::Key_Enter, {{0, 0}, {300, 1}}, {}},
+        MatchCase{"the same tile again while it turns", Qt::Key_Space, {{0, 0}, {40, 0}}, {}},
+        MatchCase{"the same tile again face up", Qt::Key_Return, {{0, 0}, {200, 0}}, {}},
+        MatchCase{"a third tile while two are open", Qt::Key_Space, {{0, 0}, {300, 2}, {600, 3}}, {}},
+        MatchCase{"a second tile after the wait", Qt::Key_Space, {{0, 0}, {1300, 2}}, {}},
+        MatchCase{"a found pair pressed again", Qt::Key_Return, {{0, 0}, {300, 1}, {2000, 0}, {2100, 1}}, {}},
+        MatchCase{"a tile after an early match", Qt::Key_Space, {{0, 0}, {100, 1}, {800, 2}}, {}},
+        MatchCase{"a held key against a double press", Qt::Key_Space, {{0, 0}, {40, 0}}, heldFor2500ms()}),
+    [](const auto& test) {
+      std::string name = test.param.name;
+      for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return name;
+    });
+
+}  // namespace
+
+namespace {
+
+// A perfect first-level game played by the keys alone, then the result
+// window's links by the keys.
+class Links : public Keyboard {
+ protected:
+  // Returns when the result window has faded in.
+  std::uint32_t perfectGameByKeys() {
+    start();
+    board::showResult = [] { result::ShowModal(); };
+    std::uint32_t t = kPlay + 500;
+    clock.at(kPlay, [this, t]() mutable {  // the deal is known once the preview is over
+      const auto pairs = testing_support::pairsOnBoard();
+      for (int k = 1; k <= 18; ++k, t += 1300) {
+        ringTo(t - 5, pairs[k].first);
+        keyAt(t, Qt::Key_Space);
+        ringTo(t + 195, pairs[k].second);
+        keyAt(t + 200, Qt::Key_Return);
+      }
+    });
+    // The last pair: its second tile turns up in 90 ms and pulses for 180.
+    const std::uint32_t shown = t + 17 * 1300 + 200 + 90 + 180;
+    clock.at(shown + 1, [this] { shownAfterMoves = board::turn.moves; });
+    return shown + 510;
+  }
+  QColor colour(const ui::Label* link) const { return link->palette().color(QPalette::WindowText); }
+  void keysToResult(std::uint32_t t, const std::vector<Qt::Key>& list) {
+    for (Qt::Key key : list) {
+      clock.at(t, [this, key] { QTest::keyClick(form2->windowHandle(), key); });
+      t += 10;
+    }
+  }
+
+  int shownAfterMoves = -1;
+};
+
+struct LinkCase {
+  const char* name;
+  std::vector<Qt::Key> keys;
+  int lit;      // 4: "Выход", 5: the second link, 0: neither
+  int follows;  // the link Enter followed, or 0
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkKeys : public Links, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkKeys, ChooseAndFollowALink) {
+  const LinkCase& c = GetParam();
+  const std::uint32_t faded = perfectGameByKeys();
+  QColor exit, again;
+  keysToResult(faded + 100, c.keys);
+  clock.at(faded + 100 + 10 * static_cast<std::uint32_t>(c.keys.size()), [&] {
+    exit = colour(form2->Label4);
+    again = colour(form2->Label5);
+  });
+  bool stillUp = false;
+  clock.at(faded + 900, [&] { stillUp = form2->isVisible() && restarts() == 0 && !boardClosed(); });
+  if (!c.follows) clickLink(faded + 1000, form2->Label4);
+  clock.runTo(faded + 3000);
+
+  EXPECT_EQ(shownAfterMoves, 36) << "the whole game played by the keys";
+  EXPECT_EQ(form2->Label5->text(), QStringLiteral("Продолжить"));
+  EXPECT_EQ(exit, c.lit == 4 ? kHover : kLink);
+  EXPECT_EQ(again, c.lit == 5 ? kHover : kLink);
+  EXPECT_EQ(stillUp, c.follows == 0);
+  if (c.follows == 5) {
+    EXPECT_EQ(restarts(), 1);
+    EXPECT_EQ(readFile("lbf.me"), "true");
+  } else {
+    EXPECT_EQ(restarts(), 0);
+    EXPECT_TRUE(boardClosed());
+    EXPECT_EQ(readFile("lbf.me"), "false");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LinkKeys,
+    ::testing::Values(LinkCase{"none before a key", {}, 0, 0},
+                      LinkCase{"Left", {Qt::Key_Left}, 4, 0},
+                      LinkCase{"Right", {Qt::Key_Right}, 5, 0},
+                      LinkCase{"Tab first", {Qt::Key_Tab}, 4, 0},
+                      LinkCase{"Right Tab", {Qt::Key_Right, Qt::Key_Tab}, 4, 0},
+                      LinkCase{"Left Tab", {Qt::Key_Left, Qt::Key_Tab}, 5, 0},
+                      LinkCase{"Enter with none", {Qt::Key_Return, Qt::Key_Space}, 0, 0},
+                      LinkCase{"Left Enter", {Qt::Key_Right, Qt::Key_Left, Qt::Key_Return}, 4, 4},
+                      LinkCase{"Right Enter", {Qt::Key_Right, Qt::Key_Enter}, 5, 5},
+                      LinkCase{"Tab Tab Enter", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, 5, 5}),
+    [](const auto& test) {
+      std::string name = test.param.name;
+      for (char& ch : name)
+        if (ch == ' ') ch = '_';
+      return name;
+    });
+
+TEST_F(Links, AChosenLinkStaysLitWhenThePointerComesAndGoes) {
+  const std::uint32_t faded = perfectGameByKeys();
+  QWindow* w = nullptr;
+  QColor exitUnder, exitAfter, againUnder, againAfter;
+  keysToResult(faded + 100, {Qt::Key_Left});
+  clock.at(faded + 200, [&] {
+    w = form2->windowHandle();
+    QTest::mouseMove(w, form2->Label4->geometry().center());
+    exitUnder = colour(form2->Label4);
+    QTest::mouseMove(w, form2->Label5->geometry().center());
+    exitAfter = colour(form2->Label4);
+    againUnder = colour(form2->Label5);
+    QTest::mouseMove(w, form2->Label1->geometry().center());
+    againAfter = colour(form2->Label5);
+  });
+  clickLink(faded + 500, form2->Label4);
+  clock.runTo(faded + 3000);
+
+  EXPECT_EQ(exitUnder, kHover);
+  EXPECT_EQ(exitAfter, kHover) << "the pointer leaving does not unchoose it";
+  EXPECT_EQ(againUnder, kHover);
+  EXPECT_EQ(againAfter, kLink);
+}
+
+}  // namespace
