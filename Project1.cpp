@@ -4,9 +4,11 @@
 
 #include "board/Unit1.h"
 #include "board/game.h"
+#include "progress/commandline.h"
 #include "result/Unit2.h"
 
 int main(int argc, char** argv) {
+  if (auto code = progress::handleCommandLine(argc, argv)) return *code;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Тимпа"));
   QGuiApplication::setDesktopFileName(QStringLiteral("timpa"));
