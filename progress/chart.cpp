@@ -1,5 +1,6 @@
 #include "progress/chart.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -29,6 +30,21 @@ class Taken {
   QRect plot_;
   std::vector<bool> bits_;
 };
+
+// One dot, drawn once and stamped for every game: tens of thousands of
+// smoothed ellipses would cost many times more.
+QImage dotSprite(QColor colour) {
+  constexpr int side = 2 * kDotRadius + 1;
+  QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
+  sprite.fill(Qt::transparent);
+  QPainter p(&sprite);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  colour.setAlpha(190);
+  p.setBrush(colour);
+  p.drawEllipse(QPointF(side / 2.0, side / 2.0), kDotRadius, kDotRadius);
+  return sprite;
+}
 
 }  // namespace
 
@@ -95,11 +111,9 @@ void drawChart(QPainter& p, const Chart& chart) {
   p.setClipRect(plot);
   p.setRenderHint(QPainter::Antialiasing);
   for (const Series& s : chart.series) {
-    QColor dot = look::levelColour(s.level);
-    dot.setAlpha(190);
-    p.setPen(Qt::NoPen);
-    p.setBrush(dot);
-    for (const QPoint& at : s.dots) p.drawEllipse(at, kDotRadius, kDotRadius);
+    const QImage sprite = dotSprite(look::levelColour(s.level));
+    const QPoint corner(kDotRadius, kDotRadius);
+    for (const QPoint& at : s.dots) p.drawImage(at - corner, sprite);
   }
   // The lines go over every dot, so neither level's average hides behind the other's dots.
   for (const Series& s : chart.series) {

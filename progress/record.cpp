@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <utility>
+#include <vector>
 
 namespace progress {
 namespace {
@@ -34,22 +36,41 @@ bool number(QByteArrayView s, int low, int high, int& out) {
   return ec == std::errc() && end == s.data() + s.size() && out >= low && out <= high;
 }
 
+// The game says one of a few dozen verdicts: each is made once per read and
+// shared by every line that says it. Anything past that is made as it comes.
+class Verdicts {
+ public:
+  QString get(QByteArrayView text) {
+    for (const auto& [bytes, string] : known_)
+      if (bytes == text) return string;
+    QString made = QString::fromUtf8(text);
+    if (known_.size() < 64) known_.emplace_back(text.toByteArray(), made);
+    return made;
+  }
+
+ private:
+  std::vector<std::pair<QByteArray, QString>> known_;
+};
+
 // The verdict as written: in quotes, a quote inside doubled.
-bool quoted(QByteArrayView s, QString& out) {
+bool quoted(QByteArrayView s, Verdicts& verdicts, QString& out) {
   if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
+  const QByteArrayView inside = s.sliced(1, s.size() - 2);
+  if (!inside.contains('"')) {
+    out = verdicts.get(inside);
+    return true;
+  }
   QByteArray text;
-  for (qsizetype i = 1; i + 1 < s.size(); ++i) {
-    if (s[i] == '"') {
-      if (i + 2 >= s.size() || s[i + 1] != '"') return false;
-      ++i;
-    }
-    text += s[i];
+  text.reserve(inside.size());
+  for (qsizetype i = 0; i < inside.size(); ++i) {
+    if (inside[i] == '"' && (i + 1 >= inside.size() || inside[++i] != '"')) return false;
+    text += inside[i];
   }
   out = QString::fromUtf8(text);
   return true;
 }
 
-bool parseLine(QByteArrayView line, Game& g) {
+bool parseLine(QByteArrayView line, Verdicts& verdicts, Game& g) {
   if (line.endsWith('\r')) line.chop(1);
   if (line.isEmpty() || line.size() > kLongestLine) return false;
   QByteArrayView field[6];
@@ -66,7 +87,7 @@ bool parseLine(QByteArrayView line, Game& g) {
       !number(field[3], 0, 1000000, g.turns) || !number(field[4], 0, 18, g.pairs) ||
       !number(field[5], 1, 200, g.points))
     return false;
-  if (!quoted(line.sliced(from), g.verdict)) return false;
+  if (!quoted(line.sliced(from), verdicts, g.verdict)) return false;
   g.stamp = QString::fromLatin1(field[0]);
   return true;
 }
@@ -88,13 +109,14 @@ std::vector<Game> parse(QByteArrayView data) {
   std::vector<Game> games;
   games.reserve(static_cast<std::size_t>(data.size() / 60));
   Game g;
+  Verdicts verdicts;
   qsizetype from = 0;
   while (from < data.size()) {
     qsizetype end = data.indexOf('\n', from);
     // A crash may cut the last line short, but a cut record no longer has
     // its seven fields and closing quote, so it fails like any other.
     if (end < 0) end = data.size();
-    if (parseLine(data.sliced(from, end - from), g)) games.push_back(g);
+    if (parseLine(data.sliced(from, end - from), verdicts, g)) games.push_back(g);
     from = end + 1;
   }
   return games;

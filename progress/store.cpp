@@ -56,6 +56,12 @@ bool appendRecord(const QString& path, const Game& game, QString& error) {
 std::vector<Game> readRecords(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
+  // Mapped, not read: years of games are megabytes, and copying them costs
+  // more than parsing them.
+  if (const qint64 size = file.size(); size > 0) {
+    if (const uchar* bytes = file.map(0, size))
+      return parse(QByteArrayView(reinterpret_cast<const char*>(bytes), size));
+  }
   return parse(file.readAll());
 }
 
