@@ -92,7 +92,7 @@ void empty(QPainter& p) {
   p.setPen(look::kQuiet);
   p.setFont(look::font(13, true));
   p.drawText(kPlot.adjusted(20, 60, -20, 0), Qt::AlignCenter | Qt::TextWordWrap,
-             QStringLiteral("Найдите все 18 пар — и результат каждой игры сохранится сам."));
+             QStringLiteral("Закончите игру — и её результат сохранится сам."));
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ void paintView(QPainter& p, const View& v) {
     empty(p);
   else
     legend(p, v);
-  if (v.games > 0) side(p, v);
+  side(p, v);
 }
 
 }  // namespace progress
