@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 
 #include "progress/look.h"
 #include "progress/stats.h"
