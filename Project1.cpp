@@ -4,9 +4,11 @@
 
 #include "board/Unit1.h"
 #include "board/game.h"
+#include "progress/commandline.h"
 #include "result/Unit2.h"
 
 int main(int argc, char** argv) {
+  if (auto code = progress::handleCommandLine(argc, argv)) return *code;
   QApplication app(argc, argv);
   // The window class, which X keeps in Latin-1; the windows carry the
   // title "Тимпа".

@@ -11,6 +11,7 @@
 #include "board/turning.h"
 #include "media/level.h"
 #include "media/shape.h"
+#include "progress/store.h"
 #include "result/evaluation.h"
 #include "ui/guard.h"
 #include "ui/window.h"
@@ -79,6 +80,9 @@ void TForm2::FormCreate() {
 void TForm2::FormActivate() {
   verdict = {};
   result(board::turn.moves, board::played.elapsed, verdict);
+  progress::recordFinishedGame(*this, {{}, board::state.level == "false" ? 1 : 2, board::played.elapsed,
+                                       board::turn.moves, board::turn.pairs, verdict.points,
+                                       verdict.rating + verdict.joiner + verdict.speednote});
   Label1->setCaption(QStringLiteral("Затрачено времени: %1 : %2")
                          .arg(board::played.minutes)
                          .arg(board::played.secs));

@@ -1,0 +1,45 @@
+#include "progress/commandline.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "progress/window.h"
+
+namespace progress {
+namespace {
+
+constexpr char kUsage[] = "Использование: timpa [--progress | --help | --version]\n";
+
+constexpr char kHelp[] =
+    "Использование: timpa [ПАРАМЕТР]\n"
+    "Тимпа: игра на зрительную память. Найдите 18 пар картинок на поле из 36 плиток.\n"
+    "Игра читает и пишет свои файлы в рабочей папке.\n"
+    "\n"
+    "  без параметров  начать игру\n"
+    "  --progress      мой прогресс: все сыгранные игры из results.csv\n"
+    "  --help          эта справка\n"
+    "  --version       версия программы\n";
+
+}  // namespace
+
+std::optional<int> handleCommandLine(int& argc, char** argv) {
+  if (argc <= 1) return std::nullopt;
+  const char* option = argv[1];
+  if (argc == 2 && std::strcmp(option, "--help") == 0) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(option, "--version") == 0) {
+    std::fputs("timpa " TIMPA_VERSION "\n", stdout);
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(option, "--progress") == 0) return runProgressWindow(argc, argv);
+  if (argc > 2)
+    std::fputs("timpa: можно указать только один параметр\n", stderr);
+  else
+    std::fprintf(stderr, "timpa: неизвестный параметр «%s»\n", option);
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+}  // namespace progress
