@@ -180,10 +180,12 @@ TEST_P(BrokenMusic, ShowsTheErrorAndLeavesEscOff) {
   media::setAudio(nullptr);
   // A header that promises 4096 bytes of sound and has none.
   const QByteArray cut = bytes("RIFF\x24\x10\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x44\xac\x00\x00"
-                               "\x88\x58\x01\x00\x02\x00\x10\x00data\x00\x10\x00\x00");
-  // The same whole, claiming 1 Hz: it would grow 44100-fold as it plays.
-  const QByteArray slow = QByteArray(cut).replace(24, 8, bytes("\x01\x00\x00\x00\x04\x00\x00\x00")) +
-                           QByteArray(4096, '\x10');
+                               "\x88\x58\x01\x00\x02\x00\x10\x00" "data\x00\x10\x00\x00");
+  // Whole, stereo 16-bit at 1 Hz: it would grow 44100-fold as it plays.
+  const QByteArray slow = bytes("RIFF\x24\x10\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x02\x00"
+                                "\x01\x00\x00\x00\x04\x00\x00\x00\x04\x00\x10\x00"
+                                "data\x00\x10\x00\x00") +
+                          QByteArray(4096, '\x10');
   const std::string kind = GetParam();
   writeFile("fon.wav", kind == "empty"       ? QByteArray()
                        : kind == "truncated" ? cut

@@ -61,6 +61,24 @@ TEST(DiskAudio, BrokenEffectStaysSilent) {
   EXPECT_EQ(peak(out, start, after(start, 0.5)), 0);
 }
 
+// Loud sounds SDL would play, at a cost no effect is worth: a rate below
+// any card's, and one that decodes to more than an effect may take.
+TEST(DiskAudio, EffectBeyondWhatACardPlaysStaysSilent) {
+  const struct {
+    const char* label;
+    QByteArray wave;
+  } kCases[] = {{"rate_below_any_card", fixtures::wave(0.5, 500, 0.5, 3999, 1)},
+                {"too_long_decoded", fixtures::wave(200, 500, 0.5, 4000, 1)}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.label);
+    media::audio().playEffect("kare", fixtures::wave(0.01, 1000, 0.0));
+    const long long start = kDevice.size();
+    media::audio().playEffect("kare", c.wave);
+    const QByteArray out = kDevice.waitFor(after(start, 0.5));
+    EXPECT_EQ(peak(out, start, after(start, 0.5)), 0);
+  }
+}
+
 TEST(DiskAudio, NewEffectCutsTheOldOneOff) {
   const QByteArray longTone = fixtures::wave(3.0, 1000, 0.5);
   const QByteArray hush = fixtures::wave(0.05, 1000, 0.0);
