@@ -35,8 +35,6 @@ class TForm2 : public QWidget {
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  // Tab chooses between the links instead of moving the focus.
-  bool focusNextPrevChild(bool) override { return false; }
 
  private:
   // A link shows the hover colour under the mouse and when the keys chose it.

@@ -726,6 +726,72 @@ class Player:
         return result
 
 
+
+# --------------------------------------------------------------- the keys
+
+RING = (255, 221, 0)
+
+
+class KeyPlayer(Player):
+    """Plays by the keys alone: the arrows take the ring to a tile, Space or
+    Enter turns it. The first arrow only shows the ring, on tile 1."""
+
+    def __init__(self, *args):
+        super().__init__(*args)
+        self.ring = None
+        self.turn_keys = 0
+
+    def ring_seen(self, s, n):
+        """Whether the ring's yellow shows in the gap left of tile n."""
+        x, y = tile_origin(n)
+        return sum(near(s.pixel(x - 5, y + dy), RING, 40) for dy in range(20, 100)) > 60
+
+    def click(self, n, button=1):
+        keys = []
+        if self.ring is None:
+            keys.append("Right")
+        r0, c0 = divmod((self.ring or 1) - 1, 9)
+        r1, c1 = divmod(n - 1, 9)
+        keys += ["Down" if r1 > r0 else "Up"] * abs(r1 - r0)
+        keys += ["Right" if c1 > c0 else "Left"] * abs(c1 - c0)
+        if self.ring is None:
+            run("xdotool", "key", "--delay", "5", keys[0])
+            self.poll("the ring round tile 1 at the first arrow", lambda s: self.ring_seen(s, 1), 10)
+            keys = keys[1:]
+        self.turn_keys += 1
+        keys.append("space" if self.turn_keys % 2 else "Return")
+        run("xdotool", "key", "--delay", "5", *keys)
+        self.ring = n
+
+
+def result_by_keys(limit=30):
+    """The result window's links by the keys: neither lit until a key, Right,
+    Tab and Tab again light one at a time; Enter follows the second link."""
+    result = wait_window("Результат", limit)
+    run("xdotool", "windowactivate", "--sync", result)
+    x, y = geometry(result)[:2]
+    sw, sh = geometry("root")[2:]
+
+    def lit(s):
+        return tuple(sum(near(s.pixel(x + px, y + py), (255, 0, 0))
+                         for py in range(y0, y1) for px in range(x0, x1)) >= 15
+                     for _, (x0, y0, x1, y1) in RESULT_LINKS)
+
+    time.sleep(1.5)  # faded in
+    s = Shot("root", sw, sh)
+    if lit(s) != (False, False):
+        raise Failure("a link is lit before any key: %s" % (lit(s),))
+    for key, want in (("Right", (False, True)), ("Tab", (True, False)), ("Tab", (False, True))):
+        run("xdotool", "key", key)
+        deadline = time.monotonic() + 10
+        while lit(Shot("root", sw, sh)) != want:
+            if time.monotonic() > deadline:
+                raise Failure("after %s the links lit are %s, not %s" % (key, lit(Shot("root", sw, sh)), want))
+            time.sleep(0.05)
+    log("links lit by Right, Tab, Tab; Enter follows the second")
+    run("xdotool", "key", "Return")
+
+
 # --------------------------------------------------------------- message boxes
 
 def box_painted(win, limit=20):
@@ -915,6 +981,14 @@ def main(argv):
                 print("clicks=%d again=%s" % (p.clicks, p.again_link))
             else:
                 print("clicks=%d" % p.clicks)
+    elif cmd == "keyplay":  # keyplay <win> <prefix> state=FILE [pairs=N]: plays by the keys
+        opts = dict(a.split("=", 1) for a in args[2:])
+        p = KeyPlayer(args[0], shots, args[1])
+        p.load(opts["state"])
+        p.play(pairs=int(opts.get("pairs", TILES // 2)))
+        print("turn keys=%d" % p.turn_keys)
+    elif cmd == "keyresult":  # keyresult: the result window's links by the keys
+        result_by_keys()
     elif cmd == "fade-in":  # fade-in <file>: finds the next window to fade in and
         # watches it, creating the file once it is looking
         watch_fade(first_fading(ready=args[0]), "in", from_first=True)

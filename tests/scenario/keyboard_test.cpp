@@ -414,26 +414,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Links, AChosenLinkStaysLitWhenThePointerComesAndGoes) {
   const std::uint32_t faded = perfectGameByKeys();
-  QWindow* w = nullptr;
-  QColor exitUnder, exitAfter, againUnder, againAfter;
   keysToResult(faded + 100, {Qt::Key_Left});
-  clock.at(faded + 200, [&] {
-    w = form2->windowHandle();
-    QTest::mouseMove(w, form2->Label4->geometry().center());
-    exitUnder = colour(form2->Label4);
-    QTest::mouseMove(w, form2->Label5->geometry().center());
-    exitAfter = colour(form2->Label4);
-    againUnder = colour(form2->Label5);
-    QTest::mouseMove(w, form2->Label1->geometry().center());
-    againAfter = colour(form2->Label5);
-  });
-  clickLink(faded + 500, form2->Label4);
+  // The pointer over "Выход", away, over the second link, away.
+  const ui::Label* const stops[] = {form2->Label4, form2->Label1, form2->Label5, form2->Label1};
+  std::vector<std::pair<QColor, QColor>> seen;
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    clock.at(faded + 200 + 100 * i, [this, link = stops[i]] {
+      QTest::mouseMove(form2->windowHandle(), link->geometry().center());
+    });
+    clock.at(faded + 250 + 100 * i, [&] { seen.emplace_back(colour(form2->Label4), colour(form2->Label5)); });
+  }
+  clickLink(faded + 700, form2->Label4);
   clock.runTo(faded + 3000);
 
-  EXPECT_EQ(exitUnder, kHover);
-  EXPECT_EQ(exitAfter, kHover) << "the pointer leaving does not unchoose it";
-  EXPECT_EQ(againUnder, kHover);
-  EXPECT_EQ(againAfter, kLink);
+  using Lit = std::pair<QColor, QColor>;
+  EXPECT_EQ(seen, (std::vector<Lit>{{kHover, kLink}, {kHover, kLink}, {kHover, kHover}, {kHover, kLink}}))
+      << "the chosen link stays lit when the pointer leaves it; the other lights only under it";
 }
 
 }  // namespace
