@@ -56,13 +56,14 @@ bool appendRecord(const QString& path, const Game& game, QString& error) {
 std::vector<Game> readRecords(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  // Mapped, not read: years of games are megabytes, and copying them costs
-  // more than parsing them.
-  if (const qint64 size = file.size(); size > 0) {
-    if (const uchar* bytes = file.map(0, size))
-      return parse(QByteArrayView(reinterpret_cast<const char*>(bytes), size));
-  }
-  return parse(file.readAll());
+  // Read, not mapped: a file cut short by another program while mapped
+  // would end the process. Centuries of daily games fit in the bound; past
+  // it only the newest are shown, from the first whole line.
+  constexpr qint64 kMostRead = qint64{64} << 20;
+  if (file.size() <= kMostRead) return parse(file.readAll());
+  file.seek(file.size() - kMostRead);
+  QByteArray tail = file.read(kMostRead);
+  return parse(QByteArrayView(tail).sliced(tail.indexOf('\n') + 1));
 }
 
 QString stampOf(const QDateTime& local) {

@@ -126,7 +126,7 @@ ln -s "$mine/blq.dll" "$folder/blq.dll"
 ln -s "$ROOT/unmounted/song.wav" "$folder/fon.wav"
 ln -s "$ROOT/gone/BLX.DLL" "$folder/BLX.DLL"
 for run in 1 2; do
-  launch "$MOVED/bin/timpa" HOME="$home" || fail "run $run: the launcher failed: $(cat "$ROOT/out")"
+  launch "$MOVED/games/timpa" HOME="$home" || fail "run $run: the launcher failed: $(cat "$ROOT/out")"
   expect_started_in "$folder"
   [ "$(readlink "$folder/blq.dll")" = "$mine/blq.dll" ] ||
     fail "run $run: the player's link blq.dll now points to $(readlink "$folder/blq.dll")"
