@@ -151,17 +151,22 @@ inline std::vector<std::uint8_t> coverage(const QRegion& region, int w, int h) {
   return hits;
 }
 
-// The region must hold exactly the pixels whose RGB differs from `key`.
+// The region must hold exactly the pixels whose RGB differs from `key`, or
+// the whole picture when there are none: a window is never cut away whole.
 inline void requireRegionIsNonKey(const QRegion& region, const QImage& rgb32, QRgb key) {
   const int w = rgb32.width(), h = rgb32.height();
   const std::vector<std::uint8_t> hits = coverage(region, w, h);
+  std::vector<std::uint8_t> opaque(hits.size(), 0);
+  bool anyOpaque = false;
   for (int y = 0; y < h; ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(rgb32.constScanLine(y));
     for (int x = 0; x < w; ++x) {
-      const bool opaque = (row[x] & 0xffffff) != (key & 0xffffff);
-      FUZZ_REQUIRE(hits[static_cast<std::size_t>(y) * w + x] == (opaque ? 1 : 0));
+      const bool kept = (row[x] & 0xffffff) != (key & 0xffffff);
+      opaque[static_cast<std::size_t>(y) * w + x] = kept ? 1 : 0;
+      anyOpaque = anyOpaque || kept;
     }
   }
+  for (std::size_t i = 0; i < hits.size(); ++i) FUZZ_REQUIRE(hits[i] == (anyOpaque ? opaque[i] : 1));
 }
 
 // Every window outline the game would cut from `picture`, pixel by pixel
