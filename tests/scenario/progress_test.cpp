@@ -26,14 +26,7 @@ class Record : public GameTest {
       ++showings;
       result::ShowModal();
     };
-    clock.at(kPlay, [this, firstAt, lastAt] {
-      const auto pairs = testing_support::pairsOnBoard();
-      for (int k = 1; k <= 18; ++k) {
-        const std::uint32_t t = k < 18 ? firstAt + 1300 * (k - 1) : lastAt;
-        pressTile(t, pairs[k].first);
-        pressTile(t + 200, pairs[k].second);
-      }
-    });
+    playAllPairs(kPlay, firstAt, lastAt, lastAt + 200);
   }
 
   // A perfect game (36 turns) whose last pair is found `seconds` into play;

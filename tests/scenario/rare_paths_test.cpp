@@ -32,16 +32,7 @@ class RarePath : public GameTest {
   // Seventeen pairs found at once; the last one's tiles pressed at `first`
   // and `second`.
   void playPairs(std::uint32_t first, std::uint32_t second) {
-    clock.at(kPlay, [this, first, second] {
-      const auto pairs = testing_support::pairsOnBoard();
-      std::uint32_t t = kPlay + 500;
-      for (int k = 1; k < 18; ++k, t += 1300) {
-        pressTile(t, pairs[k].first);
-        pressTile(t + 200, pairs[k].second);
-      }
-      pressTile(first, pairs[18].first);
-      pressTile(second, pairs[18].second);
-    });
+    playAllPairs(kPlay, kPlay + 500, first, second);
   }
 
   void replaceInPack(const std::string& entry, const QByteArray& bytes) {

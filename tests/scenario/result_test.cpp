@@ -29,16 +29,7 @@ class Result : public GameTest {
       result::ShowModal();
     };
     const std::uint32_t last = kPlay + seconds * 1000 - 100;
-    clock.at(kPlay, [this, last] {  // the deal is known once the preview is over
-      const auto pairs = testing_support::pairsOnBoard();
-      std::uint32_t t = kPlay + 500;
-      for (int k = 1; k < 18; ++k, t += 1300) {
-        pressTile(t, pairs[k].first);
-        pressTile(t + 200, pairs[k].second);
-      }
-      pressTile(last, pairs[18].first);
-      pressTile(last + 200, pairs[18].second);
-    });
+    playAllPairs(kPlay, kPlay + 500, last, last + 200);
     shownAt = last + 200 + 90 + 180;
     return shownAt + 510;
   }

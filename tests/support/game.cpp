@@ -98,6 +98,19 @@ void GameTest::pressTile(std::uint32_t t, int n, Qt::MouseButton button) {
   pressAt(t, board::layoutRect(n).center(), button);
 }
 
+void GameTest::playAllPairs(std::uint32_t dealtAt, std::uint32_t from, std::uint32_t lastFirst,
+                            std::uint32_t lastSecond) {
+  clock.at(dealtAt, [=, this] {
+    const auto pairs = pairsOnBoard();
+    for (int k = 1; k < 18; ++k) {
+      pressTile(from + 1300 * static_cast<std::uint32_t>(k - 1), pairs[k].first);
+      pressTile(from + 1300 * static_cast<std::uint32_t>(k - 1) + 200, pairs[k].second);
+    }
+    pressTile(lastFirst, pairs[18].first);
+    pressTile(lastSecond, pairs[18].second);
+  });
+}
+
 void GameTest::pressAt(std::uint32_t t, QPoint p, Qt::MouseButton button) {
   clock.at(t, [this, p, button] { QTest::mousePress(form1->windowHandle(), button, {}, p); });
   clock.at(t + 30, [this, p, button] { QTest::mouseRelease(form1->windowHandle(), button, {}, p); });

@@ -52,6 +52,11 @@ class GameTest : public ::testing::Test {
   // window system sends that press as the double click.
   void doubleClickTile(std::uint32_t first, std::uint32_t second, int n);
   void keyAt(std::uint32_t t, Qt::Key key);
+  // Once the deal is known (at `dealtAt`, the end of the preview): pairs 1 to
+  // 17 found one every 1300 ms from `from` on, each second tile 200 ms after
+  // its first, and the last pair's tiles pressed at `lastFirst` and `lastSecond`.
+  void playAllPairs(std::uint32_t dealtAt, std::uint32_t from, std::uint32_t lastFirst,
+                    std::uint32_t lastSecond);
   void clickLink(std::uint32_t t, ui::Label* link);
 
   // Boxes are answered with OK `answerAfterMs` after they open and kept here.
