@@ -35,6 +35,9 @@ class TForm2 : public QWidget {
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Tab chooses a link here; it never moves the focus, which as a part of
+  // the board's surface (Wayland) it would hand to the board.
+  bool focusNextPrevChild(bool) override { return false; }
 
  private:
   // A link shows the hover colour under the mouse and when the keys chose it.

@@ -229,6 +229,15 @@ def hover(rx, ry, limit=10):
     log("the exit link turned red under the mouse and yellow again")
 
 
+def chosen(rx, ry, colour, limit=10):
+    """The exit link shows `colour` (the pointer is away from it)."""
+    deadline = time.monotonic() + limit
+    while lit(rx, ry, colour) < 15:
+        if time.monotonic() > deadline:
+            raise Failure("the exit link is not %s after the keys" % (colour,))
+        time.sleep(0.1)
+
+
 def colour(hexa):
     return tuple(int(hexa[i:i + 2], 16) for i in (0, 2, 4))
 
@@ -248,6 +257,9 @@ def main(argv):
         rx, ry = result(args[0], args[1], [colour(c) for c in args[2:]])
         hover(rx, ry)
         print(rx, ry)
+    elif cmd == "exitlink":  # exitlink <X> <Y> RRGGBB: the exit link of the result
+        # window at X,Y shows that colour
+        chosen(int(args[0]), int(args[1]), colour(args[2]))
     else:
         raise SystemExit("unknown command " + cmd)
 

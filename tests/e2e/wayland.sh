@@ -2,7 +2,7 @@
 # The game on a Wayland compositor (weston), natively through Qt's wayland
 # plugin: its outline is see-through, it fades in step by step, the about
 # box and the result window sit on the board's centre, links light up under
-# the mouse, and Qt prints no complaint of a feature it lacks.
+# the mouse and answer the keys, and Qt prints no complaint of a feature it lacks.
 source "$(dirname "$0")/lib.sh" "$1"
 start_weston
 SCREEN="python3 $E2E_DIR/screen_eyes.py"
@@ -52,6 +52,14 @@ read -r rx ry < <($SCREEN result "$board" "$E2E_ROOT/backfon2.bmp" "$key1" "$key
   fail "the result window"
 $SCREEN keyless - "$key1" "$key2" || fail "the key colour shows with the result window"
 shot result >/dev/null
+# The keys choose a link on a part of the board's surface as in a window of
+# its own: Tab must not hand the focus to the board.
+for step in "Right ffff00" "Tab ff0000" "Tab ffff00" "Left ff0000"; do
+  set -- $step
+  xdotool key "$1"
+  $SCREEN exitlink "$rx" "$ry" "$2" || fail "after $1 the exit link is not #$2"
+done
+note "Right, Tab and Left chose the links"
 xdotool mousemove $((rx + 127)) $((ry + 188)) click 1
 wait_game_end 20
 expect_flag false "after \"Выход\""
