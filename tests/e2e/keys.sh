@@ -19,17 +19,8 @@ wait "$watcher" || { cat "$E2E_ROOT/preview.log" >&2; fail "watching the first l
 timeout 5 xdotool windowactivate --sync "$board" 2>/dev/null || true
 out=$($EYES keyplay "$board" "$E2E_TEST-level1" state="$E2E_ROOT/level1")
 note "level 1 played by the keys: $out"
-first=$GAME_PID
 $EYES keyresult
-pids=""
-for _ in $(seq 400); do
-  pids=$(game_pids | grep -vx "$first" || true)
-  [ -n "$pids" ] && break
-  sleep 0.05
-done
-[ -n "$pids" ] || fail "Enter on the second link started no new copy"
-wait_game_end 20
-GAME_PID=$(head -n1 <<<"$pids")
+follow_new_copy "Enter on the second link"
 expect_flag true "after Enter on \"Продолжить\""
 
 note "level 2, copy $GAME_PID"

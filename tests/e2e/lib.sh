@@ -172,6 +172,20 @@ wait_game_end() {
   fail "the game is still running after ${limit}s"
 }
 
+# A link that plays again starts a new copy and ends this one: waits for
+# both, then GAME_PID is the new copy. $1 says what should have started it.
+follow_new_copy() {
+  local old=$GAME_PID pids=""
+  for _ in $(seq 400); do
+    pids=$(game_pids | grep -vx "$old" || true)
+    [ -n "$pids" ] && break
+    sleep 0.05
+  done
+  [ -n "$pids" ] || fail "${1:-the link} started no new copy of the game"
+  wait_game_end 20
+  GAME_PID=$(head -n1 <<<"$pids")
+}
+
 # Visible windows titled exactly $1.
 windows_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true; }
 

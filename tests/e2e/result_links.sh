@@ -9,18 +9,6 @@ start_x
 # The mean colour of the gap between tiles 1 and 2.
 gap_colour() { $EYES region "$1" 90 40 100 120 | cut -d' ' -f3-; }
 
-# Waits for a copy of the game other than $1; sets GAME_PID to it.
-wait_new_copy() {
-  local pids=""
-  for _ in $(seq 400); do
-    pids=$(game_pids | grep -vx "$1" || true)
-    [ -n "$pids" ] && break
-    sleep 0.05
-  done
-  [ -n "$pids" ] || fail "no new copy of the game started"
-  GAME_PID=$(head -n1 <<<"$pids")
-}
-
 note "level 1"
 start_game
 board=$(wait_window Тимпа 30)
@@ -30,24 +18,19 @@ out=$($EYES play "$board" "$E2E_TEST-level1" state="$E2E_ROOT/level1")
 note "level 1 played: $out"
 again1=${out##*again=}
 result=$(wait_window Результат 10)
-first=$GAME_PID
 click_in "$result" 215 188
 # The new copy's preview is watched from its start, while the processes
 # are looked at.
-wait_new_copy "$first"
-new=$GAME_PID
-GAME_PID=$first
-wait_game_end 20
-GAME_PID=$new
+follow_new_copy "the second link"
 # Only now: the first copy's windows are gone, and their ids free for reuse.
-board=$(wait_window_of "$new" Тимпа 30)
+board=$(wait_window_of "$GAME_PID" Тимпа 30)
 $EYES preview "$board" "$E2E_TEST-level2" state="$E2E_ROOT/level2" >/dev/null 2>"$E2E_ROOT/preview.log" &
 watcher=$!
 E2E_PIDS+=("$watcher")
 sleep 2  # a second new copy, if any, would be there by now
 copies=$(game_pids)
-[ "$copies" = "$new" ] || fail "copies running after \"Продолжить\": ${copies//$'\n'/ }, expected only $new"
-[ "$(readlink "/proc/$new/cwd")" = "$E2E_GAME" ] || fail "the new copy runs in $(readlink "/proc/$new/cwd")"
+[ "$copies" = "$GAME_PID" ] || fail "copies running after \"Продолжить\": ${copies//$'\n'/ }, expected only $GAME_PID"
+[ "$(readlink "/proc/$GAME_PID/cwd")" = "$E2E_GAME" ] || fail "the new copy runs in $(readlink "/proc/$GAME_PID/cwd")"
 expect_flag true "after \"Продолжить\" on a first level of over 60 points"
 wait "$watcher" || { cat "$E2E_ROOT/preview.log" >&2; fail "watching the second level's preview"; }
 note "level 2, copy $GAME_PID"
