@@ -6,14 +6,12 @@
 #include "board/game.h"
 #include "progress/commandline.h"
 #include "result/Unit2.h"
+#include "ui/application.h"
 
 int main(int argc, char** argv) {
   if (auto code = progress::handleCommandLine(argc, argv)) return *code;
   QApplication app(argc, argv);
-  // The window class, which X keeps in Latin-1; the windows carry the
-  // title "Тимпа".
-  QApplication::setApplicationName(QStringLiteral("timpa"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("timpa"));
+  ui::nameApplication();
   board::TForm1 form1;
   result::TForm2 form2(form1);
   board::showResult = [] { result::ShowModal(); };

@@ -101,8 +101,8 @@ void TForm1::FormCreate() {
     return damaged(QStringLiteral("Библиотека %1 повреждена").arg(QLatin1String(name)));
   }
   // Without its background the board stays a plain, unshaped window.
-  Image37 = media::requireBitmap(*state.pack, "backfon1");
-  ui::applyShape(*this, media::shaperegion(Image37));
+  Image37 = media::cutToWindow(media::requireBitmap(*state.pack, "backfon1"), size());
+  ui::applyShape(*this, media::shaperegion(Image37, "backfon1"));
   update();
 }
 

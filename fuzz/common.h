@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "media/error.h"
 #include "media/shape.h"
 
 namespace fuzz {
@@ -175,8 +176,13 @@ inline void requireRegionIsNonKey(const QRegion& region, const QImage& rgb32, QR
 // timeout.
 inline void checkShapes(const QImage& picture) {
   const int w = picture.width(), h = picture.height();
-  const QRegion shaped = media::shaperegion(picture);
-  const QRegion black = media::regionWithout(picture, qRgb(0, 0, 0));
+  QRegion shaped, black;
+  try {
+    shaped = media::shaperegion(picture, "backfon1");
+    black = media::regionWithout(picture, qRgb(0, 0, 0), "backfon1");
+  } catch (const media::Error&) {
+    return;  // an outline too complex for a window is refused, not cut
+  }
   if (static_cast<long long>(w) * h > 4'000'000) {
     FUZZ_REQUIRE(QRegion(picture.rect()).united(shaped) == QRegion(picture.rect()));
     FUZZ_REQUIRE(QRegion(picture.rect()).united(black) == QRegion(picture.rect()));

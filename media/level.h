@@ -25,12 +25,15 @@ inline constexpr std::size_t kLevelByteBound = 64 * 1024;
 std::string readLevel();
 
 // Replaces the whole file with exactly `text` ("true" or "false"), no line
-// break: a new file beside it, flushed, is renamed over it, so a reader only
+// break: a new file beside it (.lbf.me.new, made afresh, never opened when
+// something else sits there), flushed, is renamed over it, so a reader only
 // ever finds the old word or the new one, whatever stops the write. Where
-// that would change what the player set up (a link, a file of several names
-// or of another owner) or the folder takes no new file, the file is
-// rewritten in place as it is. A missing file is created as lbf.me. Throws
-// media::Error when it cannot be written.
+// that would change what the player set up (a link, a file of several
+// names, of another owner or that the player may not write) or cannot be
+// done for any reason (the folder takes no new file, the disk is full), the
+// file is written in place: the word over the old one, the rest cut off. A
+// missing file is created as lbf.me. Throws media::Error naming the file
+// when it cannot be written.
 void writeLevel(const std::string& text);
 
 // The parsing rule alone, for the tests and the fuzzer.

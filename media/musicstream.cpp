@@ -117,6 +117,10 @@ SDL_RWops* openMusicStream(const SdlLib& sdl, const std::string& path, const std
     throw Error(failed + "ошибка ввода-вывода");
   MusicImage image = musicImage(reader);
   if (!image.fault.empty()) throw Error(failed + image.fault);
+  // The music is a WAVE file. Anything else would reach whichever decoder
+  // claims it, at whatever cost it sets (a MIDI file that claims thousands
+  // of tracks keeps a core busy for as long as it plays).
+  if (image.head.isEmpty()) throw Error(failed + "данные повреждены");
   SDL_RWops* rw = sdl.AllocRW();
   if (!rw) throw Error(failed + "не хватает памяти");
   rw->type = SDL_RWOPS_UNKNOWN;

@@ -2,6 +2,9 @@
 
 #include <QList>
 #include <QRect>
+#include <algorithm>
+
+#include "media/error.h"
 
 namespace media {
 
@@ -37,15 +40,21 @@ QImage readable(const QImage& picture) {
 
 }  // namespace
 
-QRegion shaperegion(const QImage& picture) {
+QRegion shaperegion(const QImage& picture, const std::string& name) {
   const int w = picture.width();
   const int h = picture.height();
   if (w <= 0 || h <= 0) return QRegion();
   if (w < 6 || h < 5) return QRegion(0, 0, w, h);
-  return regionWithout(picture, picture.pixel(5, h - 5));
+  return regionWithout(picture, picture.pixel(5, h - 5), name);
 }
 
-QRegion regionWithout(const QImage& picture, QRgb colour) {
+QImage cutToWindow(const QImage& picture, QSize window) {
+  if (picture.width() <= window.width() && picture.height() <= window.height()) return picture;
+  return picture.copy(0, 0, std::min(picture.width(), window.width()),
+                      std::min(picture.height(), window.height()));
+}
+
+QRegion regionWithout(const QImage& picture, QRgb colour, const std::string& name) {
   const int w = picture.width();
   const int h = picture.height();
   if (w <= 0 || h <= 0) return QRegion();
@@ -66,6 +75,8 @@ QRegion regionWithout(const QImage& picture, QRgb colour) {
     }
     band.swap(runs);
     bandStart = rects.size();
+    if (rects.size() + band.size() > kMaxOutlineRects)
+      throw Error("Рисунок " + name + " слишком сложен для очертания окна");
     for (const Run& r : band) rects.append(QRect(r.left, y, r.width, 1));
   }
   // A picture all of the one colour would cut the window away entirely and

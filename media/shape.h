@@ -5,15 +5,31 @@
 // small to have that pixel (narrower than 6 or lower than 5) has no key
 // colour and keeps its whole rectangle, and so does a picture of nothing
 // but the key colour: a window is never cut away whole.
+//
+// An outline costs the window system and every repaint in proportion to its
+// rectangles. A real background needs a few per row (rounded corners, a hole
+// or two); a picture that needs more than kMaxOutlineRects (a checkerboard,
+// noise) is no window's outline: shaperegion throws media::Error naming the
+// picture (its resource name) rather than hand the window system a request
+// it refuses, and the window keeps its whole rectangle.
 #include <QImage>
 #include <QRegion>
+#include <string>
 
 namespace media {
 
-QRegion shaperegion(const QImage& picture);
+// Over 25 a row of the board's 597, and still one plain X request.
+inline constexpr int kMaxOutlineRects = 16384;
+
+QRegion shaperegion(const QImage& picture, const std::string& name = "фона");
 
 // The picture's rectangle without every pixel of exactly `colour` (RGB);
-// the whole rectangle when that would leave nothing.
-QRegion regionWithout(const QImage& picture, QRgb colour);
+// the whole rectangle when that would leave nothing. Throws as shaperegion.
+QRegion regionWithout(const QImage& picture, QRgb colour, const std::string& name = "фона");
+
+// The part of a background a window of `window`'s size shows: its top-left
+// corner. Taken before anything else is read from it, so a picture far
+// larger than its window costs no more than the window.
+QImage cutToWindow(const QImage& picture, QSize window);
 
 }  // namespace media

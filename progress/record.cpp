@@ -1,9 +1,6 @@
 #include "progress/record.h"
 
-#include <cctype>
 #include <charconv>
-#include <utility>
-#include <vector>
 
 namespace progress {
 namespace {
@@ -11,23 +8,29 @@ namespace {
 // A line longer than any record could be is not looked at.
 constexpr qsizetype kLongestLine = 512;
 
-// "yyyy-MM-ddTHH:mm:ss" then "Z" or "+HH:mm"/"-HH:mm": checked by shape,
-// since a whole date parse per line would cost more than all the rest.
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether `s` is `shape`, where 'd' stands for any digit.
+bool fits(QByteArrayView s, QByteArrayView shape) {
+  if (s.size() != shape.size()) return false;
+  for (qsizetype i = 0; i < s.size(); ++i)
+    if (shape[i] == 'd' ? !isDigit(s[i]) : s[i] != shape[i]) return false;
+  return true;
+}
+
+// The stamp as stampOf writes it: "yyyy-MM-ddTHH:mm:ss", then "Z" or an
+// offset. A clock set far out writes a longer year, or one before year 1
+// with a minus; those are records too.
 bool isStamp(QByteArrayView s) {
-  static constexpr char kShape[] = "dddd-dd-ddTdd:dd:dd";
-  constexpr qsizetype n = sizeof kShape - 1;
-  if (s.size() != n + 1 && s.size() != n + 6) return false;
-  for (qsizetype i = 0; i < n; ++i) {
-    const bool ok = kShape[i] == 'd' ? (s[i] >= '0' && s[i] <= '9') : s[i] == kShape[i];
-    if (!ok) return false;
-  }
-  const QByteArrayView zone = s.sliced(n);
-  if (zone == "Z") return true;
-  return zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':' &&
-         std::isdigit(static_cast<unsigned char>(zone[1])) &&
-         std::isdigit(static_cast<unsigned char>(zone[2])) &&
-         std::isdigit(static_cast<unsigned char>(zone[4])) &&
-         std::isdigit(static_cast<unsigned char>(zone[5]));
+  if (s.startsWith('-')) s = s.sliced(1);
+  qsizetype year = 0;
+  while (year < s.size() && isDigit(s[year])) ++year;
+  if (year < 4) return false;
+  constexpr QByteArrayView kRest = "-dd-ddTdd:dd:dd";
+  const QByteArrayView rest = s.sliced(year);
+  if (rest.size() < kRest.size() || !fits(rest.first(kRest.size()), kRest)) return false;
+  const QByteArrayView zone = rest.sliced(kRest.size());
+  return zone == "Z" || fits(zone, "+dd:dd") || fits(zone, "-dd:dd");
 }
 
 bool number(QByteArrayView s, int low, int high, int& out) {
@@ -36,32 +39,11 @@ bool number(QByteArrayView s, int low, int high, int& out) {
   return ec == std::errc() && end == s.data() + s.size() && out >= low && out <= high;
 }
 
-// The game says one of a few dozen verdicts: each is made once per read and
-// shared by every line that says it. Anything past that is made as it comes.
-class Verdicts {
- public:
-  QString get(QByteArrayView text) {
-    for (const auto& [bytes, string] : known_)
-      if (bytes == text) return string;
-    QString made = QString::fromUtf8(text);
-    if (known_.size() < 64) known_.emplace_back(text.toByteArray(), made);
-    return made;
-  }
-
- private:
-  std::vector<std::pair<QByteArray, QString>> known_;
-};
-
 // The verdict as written: in quotes, a quote inside doubled.
-bool quoted(QByteArrayView s, Verdicts& verdicts, QString& out) {
+bool quoted(QByteArrayView s, QString& out) {
   if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
   const QByteArrayView inside = s.sliced(1, s.size() - 2);
-  if (!inside.contains('"')) {
-    out = verdicts.get(inside);
-    return true;
-  }
   QByteArray text;
-  text.reserve(inside.size());
   for (qsizetype i = 0; i < inside.size(); ++i) {
     if (inside[i] == '"' && (i + 1 >= inside.size() || inside[++i] != '"')) return false;
     text += inside[i];
@@ -70,8 +52,7 @@ bool quoted(QByteArrayView s, Verdicts& verdicts, QString& out) {
   return true;
 }
 
-bool parseLine(QByteArrayView line, Verdicts& verdicts, Game& g) {
-  if (line.endsWith('\r')) line.chop(1);
+bool parseLine(QByteArrayView line, Game& g) {
   if (line.isEmpty() || line.size() > kLongestLine) return false;
   QByteArrayView field[6];
   qsizetype from = 0;
@@ -87,7 +68,7 @@ bool parseLine(QByteArrayView line, Verdicts& verdicts, Game& g) {
       !number(field[3], 0, 1000000, g.turns) || !number(field[4], 0, 18, g.pairs) ||
       !number(field[5], 1, 200, g.points))
     return false;
-  if (!quoted(line.sliced(from), verdicts, g.verdict)) return false;
+  if (!quoted(line.sliced(from), g.verdict)) return false;
   g.stamp = QString::fromLatin1(field[0]);
   return true;
 }
@@ -107,16 +88,16 @@ QByteArray csvLine(const Game& g) {
 
 std::vector<Game> parse(QByteArrayView data) {
   std::vector<Game> games;
-  games.reserve(static_cast<std::size_t>(data.size() / 60));
   Game g;
-  Verdicts verdicts;
   qsizetype from = 0;
   while (from < data.size()) {
-    qsizetype end = data.indexOf('\n', from);
-    // A crash may cut the last line short, but a cut record no longer has
-    // its seven fields and closing quote, so it fails like any other.
-    if (end < 0) end = data.size();
-    if (parseLine(data.sliced(from, end - from), verdicts, g)) games.push_back(g);
+    // LF as the game writes, CR LF or a lone CR as spreadsheets write back;
+    // the empty line inside CR LF is skipped like any other. A crash may cut
+    // the last line short, but a cut record no longer has its seven fields
+    // and closing quote, so it fails like any other.
+    qsizetype end = from;
+    while (end < data.size() && data[end] != '\n' && data[end] != '\r') ++end;
+    if (parseLine(data.sliced(from, end - from), g)) games.push_back(g);
     from = end + 1;
   }
   return games;

@@ -4,7 +4,8 @@
 // The stamp is the local date and time with its offset; the verdict is
 // quoted, since it holds commas of its own. Reading skips every line that
 // is not exactly such a record (the header, a line torn by a crash, a
-// line edited by hand) and keeps the rest in file order.
+// line edited by hand) and keeps the rest in file order. Lines may end in
+// LF, CR LF or CR alone, as a spreadsheet may save them back.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

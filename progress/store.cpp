@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QObject>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,20 +19,36 @@ constexpr char kRecorded[] = "timpaGameRecorded";
 
 QString osError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
+// results.csv opened without blocking (a pipe with nobody behind it would
+// hold the game), and only when it is a file: a pipe or a device would take
+// a line and keep nothing, or give no end to read. -1 with `error` set
+// otherwise, and `missing` when there is nothing at all by that name.
+int openFile(const QString& path, int flags, QString& error, bool* missing = nullptr) {
+  const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (missing) *missing = errno == ENOENT;
+    error = osError(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = QStringLiteral("это не файл");
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 bool appendRecord(const QString& path, const Game& game, QString& error) {
-  const QByteArray name = QFile::encodeName(path);
   // O_APPEND: whatever else holds the file open, the line lands at its end.
   // Read too, to look at the last byte before writing.
-  const int fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = osError(errno);
-    return false;
-  }
+  const int fd = openFile(path, O_RDWR | O_APPEND | O_CREAT, error);
+  if (fd < 0) return false;
   QByteArray out;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) {
+  if (::fstat(fd, &st) == 0 && st.st_size == 0) {
     out = header();
   } else if (char last = 0; ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') {
     out = "\n";
@@ -54,16 +71,37 @@ bool appendRecord(const QString& path, const Game& game, QString& error) {
 }
 
 std::vector<Game> readRecords(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
+  QString error;
+  bool missing = false;
+  const int fd = openFile(path, O_RDONLY, error, &missing);
+  if (fd < 0) {
+    // Before the first game there is simply no file.
+    if (!missing)
+      std::fprintf(stderr, "timpa: не удалось прочитать %s: %s\n", qPrintable(path), qPrintable(error));
+    return {};
+  }
   // Read, not mapped: a file cut short by another program while mapped
   // would end the process. Centuries of daily games fit in the bound; past
   // it only the newest are shown, from the first whole line.
   constexpr qint64 kMostRead = qint64{64} << 20;
-  if (file.size() <= kMostRead) return parse(file.readAll());
-  file.seek(file.size() - kMostRead);
-  QByteArray tail = file.read(kMostRead);
-  return parse(QByteArrayView(tail).sliced(tail.indexOf('\n') + 1));
+  struct stat st {};
+  const qint64 size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
+  const qint64 start = size > kMostRead ? size - kMostRead : 0;
+  QByteArray data(size - start, Qt::Uninitialized);
+  qint64 got = 0;
+  while (got < data.size()) {
+    const ssize_t n = ::pread(fd, data.data() + got, static_cast<std::size_t>(data.size() - got), start + got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += n;
+  }
+  ::close(fd);
+  data.truncate(got);
+  if (start == 0) return parse(data);
+  const QByteArrayView tail(data);
+  qsizetype cut = 0;
+  while (cut < tail.size() && tail[cut] != '\n' && tail[cut] != '\r') ++cut;
+  return parse(tail.sliced(std::min(cut + 1, tail.size())));
 }
 
 QString stampOf(const QDateTime& local) {

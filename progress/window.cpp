@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "progress/store.h"
+#include "ui/application.h"
 
 namespace progress {
 
@@ -29,8 +30,7 @@ void ProgressWindow::keyPressEvent(QKeyEvent* event) {
 
 int runProgressWindow(int& argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Тимпа"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("timpa"));
+  ui::nameApplication();
   ProgressWindow window(readRecords(kResultsFile));
   window.show();
   return QApplication::exec();

@@ -69,12 +69,13 @@ TForm2::~TForm2() {
 
 void TForm2::FormCreate() {
   if (!board::state.pack) return;
-  Image1 = media::requireBitmap(*board::state.pack, "backfon2");
+  Image1 = media::cutToWindow(media::requireBitmap(*board::state.pack, "backfon2"), size());
   QPalette p = palette();
   p.setColor(QPalette::Window, Image1.pixelColor(2, Image1.height() - 2));
   setPalette(p);
   // Pure black is the window's colour key: it is see-through like the outline.
-  ui::applyShape(*this, media::shaperegion(Image1) & media::regionWithout(Image1, qRgb(0, 0, 0)));
+  ui::applyShape(*this, media::shaperegion(Image1, "backfon2") &
+                            media::regionWithout(Image1, qRgb(0, 0, 0), "backfon2"));
 }
 
 void TForm2::FormActivate() {

@@ -59,6 +59,13 @@ void Label::mouseReleaseEvent(QMouseEvent* event) {
   if (click && onClick) guard(onClick);
 }
 
+// The second press of a double click comes as this, and Qt would take it
+// for a press: a link clicked twice would be followed twice.
+void Label::mouseDoubleClickEvent(QMouseEvent* event) {
+  pressed_ = false;
+  event->accept();
+}
+
 void Label::enterEvent(QEnterEvent*) {
   if (onMouseEnter) guard(onMouseEnter);
 }

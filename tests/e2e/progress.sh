@@ -20,6 +20,13 @@ start_x
 note "one game"
 start_game
 board=$(wait_window Тимпа 30)
+# One window class for every window of the game, as the desktop groups them.
+same_class() {
+  local class
+  class=$(xprop -id "$1" WM_CLASS)
+  [ "$class" = 'WM_CLASS(STRING) = "timpa", "timpa"' ] || fail "the $2 has the window class $class"
+}
+same_class "$board" board
 out=$($EYES play "$board" "$E2E_TEST")
 note "played: $out"
 clicks=${out#clicks=}
@@ -41,6 +48,7 @@ note "the progress window"
 (cd "$E2E_GAME" && exec ./timpa --progress) >>"$E2E_ROOT/game.log" 2>&1 &
 GAME_PID=$!
 win=$(wait_window_of "$GAME_PID" "Мой прогресс" 20)
+same_class "$win" "progress window"
 sleep 1  # its first frame
 shot window >/dev/null
 # Yellow blobs inside the plot (64, 74)-(534, 404): one game, one dot.

@@ -3,11 +3,19 @@
 // nothing but a level.
 #include <QDir>
 #include <QFile>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 #include "board/game.h"
 #include "media/audio.h"
+#include "progress/record.h"
+#include "progress/store.h"
 #include "support/game.h"
 
 using testing_support::GameTest;
@@ -29,6 +37,8 @@ struct BadInput {
   std::function<void(GameTest&)> spoil;
   std::vector<const char*> boxes;  // a piece of each box's text, in order
   Then then;
+  std::function<void(GameTest&)> after = nullptr;  // what else must hold at the end
+  bool realAudio = false;  // the music through the real audio path
 };
 
 void PrintTo(const BadInput& b, std::ostream* os) { *os << b.name; }
@@ -62,6 +72,66 @@ void link(GameTest& g, const char* name, const char* target) {
 }
 
 Spoiled& as(GameTest& g) { return static_cast<Spoiled&>(g); }
+
+// The special files a path may be instead of what it should be.
+enum class Special { Pipe, Device, HardLink, LinkLoop, Folder };
+
+// Puts `kind` at `name` in the game's folder. A hard link shares the data
+// of "elsewhere/keep", which holds `keep` (what a good file there holds).
+void plant(GameTest& g, const QString& name, Special kind, const QByteArray& keep = "precious") {
+  const QString path = as(g).path(name);
+  const QByteArray p = QFile::encodeName(path);
+  QDir(as(g).path("")).mkdir("elsewhere");
+  as(g).writeFile("elsewhere/keep", keep);
+  QFile::remove(path);
+  switch (kind) {
+    case Special::Pipe: ASSERT_EQ(mkfifo(p.constData(), 0644), 0); break;
+    case Special::Device: ASSERT_EQ(symlink("/dev/zero", p.constData()), 0); break;
+    case Special::HardLink:
+      ASSERT_EQ(::link(QFile::encodeName(as(g).path("elsewhere/keep")).constData(), p.constData()), 0);
+      break;
+    case Special::LinkLoop: ASSERT_EQ(symlink(p.constData(), p.constData()), 0); break;
+    case Special::Folder: ASSERT_TRUE(QDir(as(g).path("")).mkdir(name)); break;
+  }
+}
+
+// A tenth of a second of 8-bit silence at 8 kHz.
+QByteArray tinyWave() {
+  QByteArray w = bytes("RIFF\x44\x03\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00"
+                       "\x40\x1f\x00\x00\x01\x00\x08\x00" "data\x20\x03\x00\x00");
+  return w + QByteArray(800, '\x80');
+}
+
+// A 1-bit BMP of alternate black and white pixels: an outline of w * h / 2
+// rectangles.
+QByteArray checkerboardBmp(int w, int h) {
+  const int row = (w + 31) / 32 * 4;
+  QByteArray data(row * h, '\0');
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if ((x + y) % 2) data[(h - 1 - y) * row + x / 8] = static_cast<char>(data[(h - 1 - y) * row + x / 8] | (0x80 >> (x % 8)));
+  QByteArray out("BM");
+  const auto put = [&out](quint32 v, int n) {
+    for (int i = 0; i < n; ++i) out.append(static_cast<char>(v >> (8 * i)));
+  };
+  const quint32 offset = 14 + 40 + 8;
+  put(offset + static_cast<quint32>(data.size()), 4), put(0, 4), put(offset, 4);
+  put(40, 4), put(static_cast<quint32>(w), 4), put(static_cast<quint32>(h), 4), put(1, 2), put(1, 2);
+  put(0, 4), put(static_cast<quint32>(data.size()), 4), put(2835, 4), put(2835, 4), put(2, 4), put(2, 4);
+  put(0, 4), put(0x00ffffff, 4);
+  return out + data;
+}
+
+std::function<void(GameTest&)> unshaped(bool board) {
+  return [board](GameTest& g) {
+    const QWidget& window = board ? static_cast<QWidget&>(*g.form1) : static_cast<QWidget&>(*g.form2);
+    EXPECT_TRUE(window.mask().isEmpty()) << "the window keeps its whole rectangle";
+  };
+}
+
+std::function<void(GameTest&)> keeps(const char* text) {
+  return [text](GameTest& g) { EXPECT_EQ(g.readFile("elsewhere/keep"), QByteArray(text)); };
+}
 
 const BadInput kBadInputs[] = {
     {"directory_for_pack", [](GameTest& g) {
@@ -122,12 +192,61 @@ const BadInput kBadInputs[] = {
        QFile::remove(as(g).path("lbf.me"));
        ASSERT_EQ(mkfifo(as(g).path("lbf.me").toLocal8Bit().constData(), 0600), 0);
      }, {"lbf.me"}, Then::PlaysNoFlag},
+    // Outlines no window can have: refused, the window kept whole.
+    {"board_background_a_huge_checkerboard", [](GameTest& g) {
+       as(g).changePack({}, {{"BITMAP/backfon1", checkerboardBmp(8192, 4096)}});
+     }, {"backfon1 слишком сложен"}, Then::Plays, unshaped(true)},
+    {"board_background_a_checkerboard", [](GameTest& g) {
+       as(g).changePack({}, {{"BITMAP/backfon1", checkerboardBmp(809, 597)}});
+     }, {"backfon1 слишком сложен"}, Then::Plays, unshaped(true)},
+    {"result_background_a_huge_checkerboard", [](GameTest& g) {
+       as(g).changePack({}, {{"BITMAP/backfon2", checkerboardBmp(8192, 4096)}});
+     }, {"backfon2 слишком сложен"}, Then::Plays, unshaped(false)},
+    // Special files at each path the game opens.
+    {"flag_that_is_a_hard_link", [](GameTest& g) { plant(g, "lbf.me", Special::HardLink, "false\n"); }, {},
+     Then::Plays, keeps("false")},
+    {"flag_that_is_a_link_loop", [](GameTest& g) { plant(g, "lbf.me", Special::LinkLoop); },
+     {"Файл lbf.me не найден"}, Then::Ends},
+    {"flag_that_is_a_folder", [](GameTest& g) { plant(g, "lbf.me", Special::Folder); },
+     {"Файл lbf.me не найден"}, Then::Ends},
+    {"pipe_where_the_new_flag_goes", [](GameTest& g) { plant(g, ".lbf.me.new", Special::Pipe); }, {},
+     Then::Plays},
+    {"device_where_the_new_flag_goes", [](GameTest& g) { plant(g, ".lbf.me.new", Special::Device); }, {},
+     Then::Plays},
+    {"hard_link_where_the_new_flag_goes", [](GameTest& g) { plant(g, ".lbf.me.new", Special::HardLink); },
+     {}, Then::Plays, keeps("precious")},
+    {"link_loop_where_the_new_flag_goes", [](GameTest& g) { plant(g, ".lbf.me.new", Special::LinkLoop); },
+     {}, Then::Plays},
+    {"folder_where_the_new_flag_goes", [](GameTest& g) { plant(g, ".lbf.me.new", Special::Folder); }, {},
+     Then::Plays},
+    {"pack_that_is_a_pipe", [](GameTest& g) { plant(g, "blq.dll", Special::Pipe); },
+     {"Библиотека blq.dll повреждена"}, Then::Ends},
+    {"pack_that_is_a_device", [](GameTest& g) { plant(g, "blq.dll", Special::Device); },
+     {"Библиотека blq.dll повреждена"}, Then::Ends},
+    {"pack_that_is_a_hard_link", [](GameTest& g) {
+       const QByteArray pack = as(g).readFile("blq.dll");
+       plant(g, "blq.dll", Special::HardLink, pack);
+     }, {}, Then::Plays},
+    {"pack_that_is_a_link_loop", [](GameTest& g) { plant(g, "blq.dll", Special::LinkLoop); },
+     {"Библиотека blq.dll не найдена"}, Then::Ends},
+    {"second_pack_that_is_a_pipe", [](GameTest& g) { plant(g, "blx.dll", Special::Pipe); }, {}, Then::Plays},
+    {"music_that_is_a_pipe", [](GameTest& g) { plant(g, "fon.wav", Special::Pipe); }, {"fon.wav"},
+     Then::Stops, nullptr, true},
+    {"music_that_is_a_device", [](GameTest& g) { plant(g, "fon.wav", Special::Device); }, {"fon.wav"},
+     Then::Stops, nullptr, true},
+    {"music_that_is_a_hard_link", [](GameTest& g) {
+       plant(g, "fon.wav", Special::HardLink, tinyWave());
+     }, {}, Then::Plays, nullptr, true},
+    {"music_that_is_a_link_loop", [](GameTest& g) { plant(g, "fon.wav", Special::LinkLoop); }, {},
+     Then::Plays, nullptr, true},
+    {"music_that_is_a_folder", [](GameTest& g) { plant(g, "fon.wav", Special::Folder); }, {}, Then::Plays, nullptr, true},
 };
 
 class BadInputs : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputs, AreToldClearlyAndTheGameGoesOnWhereItShould) {
   Spoiled game;
+  if (GetParam().realAudio) media::setAudio(nullptr);
   const QByteArray flagBefore = game.readFile("lbf.me");
   GetParam().spoil(game);
   if (::testing::Test::HasFatalFailure()) return;
@@ -160,6 +279,7 @@ TEST_P(BadInputs, AreToldClearlyAndTheGameGoesOnWhereItShould) {
       EXPECT_FALSE(game.boardClosed());
       break;
   }
+  if (GetParam().after) GetParam().after(game);
   const QFileInfo info(game.path("lbf.me"));
   if (info.isSymLink() || !info.isFile()) return;  // a device or pipe keeps no text
   const QByteArray flag = game.readFile("lbf.me");
@@ -186,10 +306,13 @@ TEST_P(BrokenMusic, ShowsTheErrorAndLeavesEscOff) {
                                 "\x01\x00\x00\x00\x04\x00\x00\x00\x04\x00\x10\x00"
                                 "data\x00\x10\x00\x00") +
                           QByteArray(4096, '\x10');
+  // A MIDI file whose header claims 65535 tracks: no WAVE, so no decoder.
+  const QByteArray midi = bytes("MThd\0\0\0\6\0\1\xff\xff\0\x60MTrk\0\0\0\4\0\xff\x2f\0");
   const std::string kind = GetParam();
   writeFile("fon.wav", kind == "empty"       ? QByteArray()
                        : kind == "truncated" ? cut
                        : kind == "1_hz"      ? slow
+                       : kind == "midi"      ? midi
                                              : QByteArray(3000, 'q'));
   keyAt(kPlay + 1000, Qt::Key_Escape);
   start();
@@ -203,7 +326,79 @@ TEST_P(BrokenMusic, ShowsTheErrorAndLeavesEscOff) {
   EXPECT_FALSE(boardClosed());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, BrokenMusic, ::testing::Values("empty", "truncated", "not_audio", "1_hz"));
+INSTANTIATE_TEST_SUITE_P(Files, BrokenMusic, ::testing::Values("empty", "truncated", "not_audio", "1_hz", "midi"));
+
+// Ends the test program, saying what hung, when `work` has not returned in
+// a minute: a file that blocks the game fails the test instead of hanging it.
+template <typename F>
+auto unlessItHangs(const char* what, F&& work) {
+  std::mutex lock;
+  std::condition_variable doneSignal;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> hold(lock);
+    if (!doneSignal.wait_for(hold, std::chrono::minutes(1), [&] { return done; })) {
+      std::fprintf(stderr, "%s hangs\n", what);
+      std::_Exit(1);
+    }
+  });
+  auto result = work();
+  {
+    const std::lock_guard<std::mutex> hold(lock);
+    done = true;
+  }
+  doneSignal.notify_one();
+  watchdog.join();
+  return result;
+}
+
+struct SpecialRecord {
+  Special kind;
+  std::size_t games;    // read by the progress window
+  bool kept;            // a finished game's line
+};
+
+void PrintTo(const SpecialRecord& r, std::ostream* os) { *os << static_cast<int>(r.kind); }
+
+class SpecialResults : public Spoiled, public ::testing::WithParamInterface<SpecialRecord> {};
+
+// results.csv as a special file: the progress window reads nothing from it
+// and says why, a finished game that cannot be kept is told lost; neither
+// waits. A hard link is the player's own file under a second name.
+TEST_P(SpecialResults, AreReadAndWrittenOnlyAsFiles) {
+  const QByteArray record = "2026-12-16T18:05:00+03:00,1,95,40,18,133,\"Отлично\"\n";
+  plant(*this, "results.csv", GetParam().kind, progress::header() + record);
+  if (HasFatalFailure()) return;
+  ::testing::internal::CaptureStderr();
+  const std::size_t read = unlessItHangs("reading results.csv", [] {
+    return progress::readRecords(progress::kResultsFile).size();
+  });
+  const std::string readSays = ::testing::internal::GetCapturedStderr();
+  ::testing::internal::CaptureStderr();
+  QObject resultWindow;
+  unlessItHangs("writing results.csv", [&] {
+    progress::recordFinishedGame(resultWindow, {{}, 1, 95, 40, 18, 133, QStringLiteral("Отлично")});
+    return 0;
+  });
+  const std::string writeSays = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(read, GetParam().games);
+  EXPECT_EQ(readSays.find("results.csv") != std::string::npos, GetParam().games == 0) << readSays;
+  EXPECT_EQ(writeSays.find("игра не записана в results.csv") != std::string::npos, !GetParam().kept)
+      << writeSays;
+  if (GetParam().kept) EXPECT_EQ(progress::parse(readFile("elsewhere/keep")).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SpecialResults,
+                         ::testing::Values(SpecialRecord{Special::Pipe, 0, false},
+                                           SpecialRecord{Special::Device, 0, false},
+                                           SpecialRecord{Special::HardLink, 1, true},
+                                           SpecialRecord{Special::LinkLoop, 0, false},
+                                           SpecialRecord{Special::Folder, 0, false}),
+                         [](const auto& p) {
+                           const char* names[] = {"pipe", "device", "hard_link", "link_loop", "folder"};
+                           return std::string(names[static_cast<int>(p.param.kind)]);
+                         });
 
 // An unwritable flag file at each way out of the result window: the error
 // box shows, the window stays usable, nothing else is written.

@@ -6,6 +6,7 @@
 
 #include "tools/pack/error.h"
 #include "tools/pack/picture.h"
+#include "tools/pack/special.h"
 
 namespace pack {
 
@@ -34,6 +35,19 @@ void claim(QString& slot, const QFileInfo& file, QStringList& problems) {
   slot = file.filePath();
 }
 
+// "01" or "1": players number their files both ways.
+bool isFaceNumber(const QString& stem) {
+  static const QRegularExpression number(QStringLiteral("^[0-9]{1,2}$"));
+  return number.match(stem).hasMatch() && stem.toInt() >= 1 && stem.toInt() <= kFaces;
+}
+
+// Whether the folder's `file` names a piece of the pack, by name alone.
+bool isPiece(const QFileInfo& file) {
+  static const QStringList fixed = {"back", "backfon1", "backfon2", "rotate", "strik", "kare"};
+  const QString stem = file.completeBaseName().toLower();
+  return fixed.contains(stem) || isFaceNumber(stem) || isPicture(file) || isUnreadablePicture(file);
+}
+
 }  // namespace
 
 Inputs scanFolder(const QString& folder) {
@@ -45,11 +59,19 @@ Inputs scanFolder(const QString& folder) {
   QStringList problems;
   QList<QFileInfo> pictures;
   QStringList unreadable;
-  // "01" or "1": players number their files both ways.
-  static const QRegularExpression number(QStringLiteral("^[0-9]{1,2}$"));
-  const auto files = dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  // Pipes, devices and links to nowhere too, so that one named as a piece
+  // is refused by name instead of read without end or silently left out;
+  // a folder only when it is named like a file.
+  const auto files = dir.entryInfoList(QDir::Files | QDir::System | QDir::Dirs | QDir::NoDotAndDotDot,
+                                       QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& f : files) {
     const QString stem = f.completeBaseName().toLower();
+    if (f.isDir() && f.suffix().isEmpty()) continue;
+    if (!isPiece(f)) continue;
+    if (const QString why = unreadableInput(f.filePath()); !why.isEmpty()) {
+      problems << QString::fromUtf8("«%1» не прочитан: %2").arg(f.fileName(), why);
+      continue;
+    }
     if (stem == "back")
       claim(in.back, f, problems);
     else if (stem == "backfon1")
@@ -62,7 +84,7 @@ Inputs scanFolder(const QString& folder) {
       claim(in.strik, f, problems);
     else if (stem == "kare")
       claim(in.kare, f, problems);
-    else if (number.match(stem).hasMatch() && stem.toInt() >= 1 && stem.toInt() <= kFaces) {
+    else if (isFaceNumber(stem)) {
       in.numbered = true;
       claim(in.faces[std::size_t(stem.toInt() - 1)], f, problems);
     } else if (isPicture(f)) {

@@ -4,6 +4,7 @@
 
 #include "tools/pack/build.h"
 #include "tools/pack/error.h"
+#include "tools/pack/special.h"
 
 namespace {
 
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
   options.out = positional[1];
 
   try {
+    pack::checkOutput(options.out);
+    if (const QString why = options.base.isEmpty() ? QString() : pack::unreadableInput(options.base);
+        !why.isEmpty())
+      throw pack::Error(QString::fromUtf8("«%1» не прочитан: %2").arg(options.base, why));
     const pack::Outcome outcome = pack::buildPack(options);
     for (const QString& w : outcome.warnings) say(stderr, QString::fromUtf8("timpa-pack: внимание: ") + w + "\n");
     QString done = QString::fromUtf8("timpa-pack: пакет «%1» собран").arg(options.out);

@@ -1,9 +1,12 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include "fixtures.h"
 #include "media/error.h"
@@ -230,14 +233,125 @@ TEST(LevelWrite, AFileOfTwoNamesKeepsBoth) {
   EXPECT_EQ(fixtures::readFile(cwd / "saved"), "true");
 }
 
+// Runs `check` in a child process, as the player: as root the child first
+// becomes nobody (owning the folder), since permissions do not bind root.
+// A child that hangs is stopped, so a write that blocks fails instead of
+// hanging the suite. Gives what `check` returned ("" when all was well),
+// or how the child ended.
+std::string inChild(const fs::path& dir, const std::function<std::string()>& check) {
+  int out[2];
+  if (::pipe(out) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child < 0) return "no fork";
+  if (child == 0) {
+    ::close(out[0]);
+    ::alarm(20);
+    if (::geteuid() == 0) {
+      constexpr uid_t kNobody = 65534;
+      for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (::lchown(e.path().c_str(), kNobody, kNobody) != 0) ::_exit(4);
+      if (::chown(dir.c_str(), kNobody, kNobody) != 0 || ::setgroups(0, nullptr) != 0 ||
+          ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        ::_exit(4);
+    }
+    const std::string said = check();
+    if (::write(out[1], said.data(), said.size()) < 0) ::_exit(5);
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string said;
+  char buf[256];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (WIFSIGNALED(status)) return "the child was stopped by signal " + std::to_string(WTERMSIG(status));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed: " + std::to_string(status);
+  return said;
+}
+
+// What writeLevel says, or "" when it wrote.
+std::string writeSays(const std::string& text) {
+  try {
+    media::writeLevel(text);
+    return "";
+  } catch (const media::Error& e) {
+    return e.what();
+  }
+}
+
 TEST(LevelWrite, AFolderThatTakesNoNewFileIsWrittenInPlace) {
-  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not bind root";
   TempCwd cwd;
   fixtures::writeFile(cwd / "lbf.me", "false");
-  fs::permissions(cwd.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_NO_THROW(media::writeLevel("true"));
-  fs::permissions(cwd.path(), fs::perms::owner_all);
+  EXPECT_EQ(inChild(cwd.path(), [&] {
+              fs::permissions(cwd.path(), fs::perms::owner_read | fs::perms::owner_exec);
+              const std::string said = writeSays("true");
+              fs::permissions(cwd.path(), fs::perms::owner_all);
+              return said;
+            }),
+            "");
   EXPECT_EQ(fixtures::readFile(cwd / "lbf.me"), "true");
 }
+
+// A player who made the file read-only pinned a level: it stays, and the
+// write fails as a write to it would.
+TEST(LevelWrite, AReadOnlyFileIsNotReplaced) {
+  TempCwd cwd;
+  fixtures::writeFile(cwd / "lbf.me", "true");
+  fs::permissions(cwd / "lbf.me", fs::perms::owner_read | fs::perms::group_read);
+  struct stat before {};
+  ASSERT_EQ(::stat((cwd / "lbf.me").c_str(), &before), 0);
+  EXPECT_EQ(inChild(cwd.path(), [] { return writeSays("false"); }),
+            "Не удалось записать файл lbf.me: нет доступа");
+  struct stat after {};
+  ASSERT_EQ(::stat((cwd / "lbf.me").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_mode & 07777, 0440u);
+  EXPECT_EQ(fixtures::readFile(cwd / "lbf.me"), "true");
+}
+
+// Whatever sits where the new file goes is neither opened nor written
+// through: the word still reaches lbf.me, and a file linked from there keeps
+// its text.
+struct InTheWay {
+  const char* label;
+  std::function<void(const fs::path& temp, const fs::path& elsewhere)> plant;
+  bool ours;  // a leftover of our own, cleared away
+};
+
+void PrintTo(const InTheWay& c, std::ostream* os) { *os << c.label; }
+
+const InTheWay kInTheWay[] = {
+    {"pipe", [](const fs::path& t, const fs::path&) { ASSERT_EQ(::mkfifo(t.c_str(), 0644), 0); }, false},
+    {"hard_link", [](const fs::path& t, const fs::path& e) { fs::create_hard_link(e, t); }, false},
+    {"link_to_a_file", [](const fs::path& t, const fs::path& e) { fs::create_symlink(e, t); }, false},
+    {"link_loop", [](const fs::path& t, const fs::path&) { fs::create_symlink(t, t); }, false},
+    {"link_to_nowhere", [](const fs::path& t, const fs::path& e) { fs::create_symlink(e.string() + ".gone", t); }, false},
+    {"folder", [](const fs::path& t, const fs::path&) { fs::create_directory(t); }, false},
+    {"device", [](const fs::path& t, const fs::path&) { fs::create_symlink("/dev/full", t); }, false},
+    {"leftover_of_a_kill", [](const fs::path& t, const fs::path&) { fixtures::writeFile(t, "fa"); }, true},
+};
+
+class SomethingInTheWay : public ::testing::TestWithParam<InTheWay> {};
+
+TEST_P(SomethingInTheWay, NeitherBlocksNorWritesThrough) {
+  TempCwd cwd;
+  fs::create_directory(cwd / "elsewhere");
+  const fs::path elsewhere = cwd / "elsewhere" / "keep";
+  fixtures::writeFile(elsewhere, "precious");
+  fixtures::writeFile(cwd / "lbf.me", "true");
+  const fs::path temp = cwd / ".lbf.me.new";
+  GetParam().plant(temp, elsewhere);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(inChild(cwd.path(), [] { return writeSays("false"); }), "");
+  EXPECT_EQ(fixtures::readFile(cwd / "lbf.me"), "false");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(cwd / "lbf.me")));
+  EXPECT_EQ(fixtures::readFile(elsewhere), "precious");
+  // What was not ours stays as it was; our own leftover is gone.
+  EXPECT_EQ(fs::exists(fs::symlink_status(temp)), !GetParam().ours);
+}
+
+INSTANTIATE_TEST_SUITE_P(Things, SomethingInTheWay, ::testing::ValuesIn(kInTheWay),
+                         [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "media/error.h"
 #include "media/shape.h"
 
 namespace {
@@ -99,6 +100,102 @@ TEST_P(TinyShape, KeepsTheWholeRectangleOrNothing) {
 INSTANTIATE_TEST_SUITE_P(Sizes, TinyShape,
                          ::testing::Values(SizeCase{0, 0}, SizeCase{0, 10}, SizeCase{10, 0}, SizeCase{5, 10},
                                            SizeCase{10, 4}, SizeCase{1, 1}));
+
+// Black and white squares of `side` pixels: each row a new band of w / 2 / side
+// rectangles, the most an outline can have.
+QImage checkerboard(int w, int h, int side = 1) {
+  QImage picture(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < w; ++x) row[x] = (x / side + y / side) % 2 ? 0xffffffff : 0xff000000;
+  }
+  return picture;
+}
+
+// expectExactly for outlines of many rectangles: each rectangle holds only
+// kept pixels, and together (a region's rectangles never overlap) as many
+// as the picture has.
+void expectExactlyByRects(const QRegion& region, const QImage& picture, QRgb key) {
+  long long area = 0;
+  for (const QRect& r : region) {
+    ASSERT_TRUE(picture.rect().contains(r));
+    area += static_cast<long long>(r.width()) * r.height();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) ASSERT_NE(picture.pixel(x, y) & 0xffffff, key & 0xffffff);
+  }
+  long long kept = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) kept += (picture.pixel(x, y) & 0xffffff) != (key & 0xffffff);
+  EXPECT_EQ(area, kept);
+}
+
+struct ComplexCase {
+  const char* label;
+  QImage picture;
+  bool refused;
+};
+
+void PrintTo(const ComplexCase& c, std::ostream* os) { *os << c.label; }
+
+class ComplexOutline : public ::testing::TestWithParam<ComplexCase> {};
+
+// An outline too complex for a window is refused by name, never handed on.
+TEST_P(ComplexOutline, IsRefusedPastTheBound) {
+  const ComplexCase& c = GetParam();
+  for (const bool black : {false, true}) {
+    SCOPED_TRACE(black ? "without black" : "without the key");
+    try {
+      const QRegion region = black ? media::regionWithout(c.picture, qRgb(0, 0, 0), "backfon2")
+                                   : media::shaperegion(c.picture, "backfon2");
+      EXPECT_FALSE(c.refused) << region.rectCount() << " rectangles";
+      EXPECT_LE(region.rectCount(), media::kMaxOutlineRects);
+      const QRgb key = black ? qRgb(0, 0, 0) : c.picture.pixel(5, c.picture.height() - 5);
+      expectExactlyByRects(region, c.picture, key);
+    } catch (const media::Error& e) {
+      EXPECT_TRUE(c.refused);
+      EXPECT_EQ(std::string(e.what()), "Рисунок backfon2 слишком сложен для очертания окна");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ComplexOutline,
+    ::testing::Values(ComplexCase{"board_sized_checkerboard", checkerboard(809, 597), true},
+                      // 32 rectangles a row: 512 rows are exactly the bound.
+                      ComplexCase{"at_the_bound", checkerboard(64, 512), false},
+                      ComplexCase{"one_row_past_the_bound", checkerboard(64, 513), true},
+                      ComplexCase{"coarse_checkerboard", checkerboard(809, 597, 40), false},
+                      ComplexCase{"rounded_outline", outline(), false}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+struct CutCase {
+  QSize picture, window, kept;
+};
+
+class CutToWindow : public ::testing::TestWithParam<CutCase> {};
+
+// A background is shown from the window's corner: what lies past the window
+// is never seen, so it is gone before the outline is looked for.
+TEST_P(CutToWindow, KeepsTheCornerTheWindowShows) {
+  const CutCase& c = GetParam();
+  const QImage picture = checkerboard(c.picture.width(), c.picture.height(), 3);
+  const QImage cut = media::cutToWindow(picture, c.window);
+  EXPECT_EQ(cut.size(), c.kept);
+  EXPECT_EQ(cut, picture.copy(QRect(QPoint(0, 0), c.kept)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CutToWindow,
+                         ::testing::Values(CutCase{{2000, 1500}, {809, 597}, {809, 597}},
+                                           CutCase{{809, 597}, {809, 597}, {809, 597}},
+                                           CutCase{{300, 100}, {396, 216}, {300, 100}},
+                                           CutCase{{1000, 100}, {396, 216}, {396, 100}},
+                                           CutCase{{100, 1000}, {396, 216}, {100, 216}}));
+
+// The board's own 809 x 597 of a checkerboard far larger than the board.
+TEST(Shape, AHugeCheckerboardIsCutThenRefused) {
+  const QImage picture = checkerboard(8192, 4096);
+  EXPECT_THROW(media::shaperegion(media::cutToWindow(picture, {809, 597}), "backfon1"), media::Error);
+}
 
 TEST(Shape, NullPictureGivesEmptyRegion) { EXPECT_TRUE(media::shaperegion(QImage()).isEmpty()); }
 

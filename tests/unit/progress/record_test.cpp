@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QTimeZone>
+
+#include "progress/store.h"
+
 namespace {
 
 using progress::Game;
@@ -48,6 +53,18 @@ TEST(Record, ReadsBackWhatItWrites) {
   EXPECT_EQ(describe(progress::parse(file)), describe(games));
 }
 
+// Whatever the system clock says, the game's record of it reads back.
+TEST(Record, ReadsBackTheStampOfAnyYear) {
+  for (const int year : {1, 2026, 9999, 10000, 123456, -1, -4713}) {
+    SCOPED_TRACE(year);
+    Game g = game(1, 95, 40, 18, 133, "Отлично");
+    g.stamp = progress::stampOf(QDateTime(QDate(year, 2, 28), QTime(23, 59, 1), QTimeZone(-5 * 3600)));
+    ASSERT_FALSE(g.stamp.isEmpty());
+    EXPECT_EQ(describe(progress::parse(progress::header() + progress::csvLine(g))),
+              std::vector<std::string>{describe(g)});
+  }
+}
+
 struct Damage {
   const char* name;
   QByteArray text;
@@ -83,6 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"Windows line ends",
                QByteArray(kGood).replace("\n", "\r\n") + kOther,
                {kGoodSeen, kOtherSeen}},
+        Damage{"line ends of CR alone",
+               QByteArray(progress::header() + kGood + kOther).replace("\n", "\r"),
+               {kGoodSeen, kOtherSeen}},
+        Damage{"line ends of every kind",
+               progress::header().replace("\n", "\r") + QByteArray(kGood).replace("\n", "\r\n") + kOther,
+               {kGoodSeen, kOtherSeen}},
+        Damage{"a year of five digits and one before year 1",
+               "10000-01-01T00:00:00Z,1,95,40,18,133,\"Отлично\"\n"
+               "-0001-01-01T00:00:00+01:00,1,95,40,18,133,\"Отлично\"\n",
+               {"10000-01-01T00:00:00Z L1 95s 40t 18p 133 [Отлично]",
+                "-0001-01-01T00:00:00+01:00 L1 95s 40t 18p 133 [Отлично]"}},
+        Damage{"a year of three digits", "999-01-01T00:00:00Z,1,95,40,18,133,\"x\"\n" + kOther, {kOtherSeen}},
         Damage{"a field too few",
                "2026-12-16T18:05:00+03:00,1,95,40,133,\"Отлично\"\n" + kOther,
                {kOtherSeen}},
