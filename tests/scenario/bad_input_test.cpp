@@ -360,6 +360,11 @@ struct SpecialRecord {
 
 void PrintTo(const SpecialRecord& r, std::ostream* os) { *os << static_cast<int>(r.kind); }
 
+std::string nameOfRecord(const ::testing::TestParamInfo<SpecialRecord>& p) {
+  static const char* const kNames[] = {"pipe", "device", "hard_link", "link_loop", "folder"};
+  return kNames[static_cast<int>(p.param.kind)];
+}
+
 class SpecialResults : public Spoiled, public ::testing::WithParamInterface<SpecialRecord> {};
 
 // results.csv as a special file: the progress window reads nothing from it
@@ -386,7 +391,9 @@ TEST_P(SpecialResults, AreReadAndWrittenOnlyAsFiles) {
   EXPECT_EQ(readSays.find("results.csv") != std::string::npos, GetParam().games == 0) << readSays;
   EXPECT_EQ(writeSays.find("игра не записана в results.csv") != std::string::npos, !GetParam().kept)
       << writeSays;
-  if (GetParam().kept) EXPECT_EQ(progress::parse(readFile("elsewhere/keep")).size(), 2u);
+  if (GetParam().kept) {
+    EXPECT_EQ(progress::parse(readFile("elsewhere/keep")).size(), 2u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SpecialResults,
@@ -395,10 +402,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SpecialResults,
                                            SpecialRecord{Special::HardLink, 1, true},
                                            SpecialRecord{Special::LinkLoop, 0, false},
                                            SpecialRecord{Special::Folder, 0, false}),
-                         [](const auto& p) {
-                           const char* names[] = {"pipe", "device", "hard_link", "link_loop", "folder"};
-                           return std::string(names[static_cast<int>(p.param.kind)]);
-                         });
+                         nameOfRecord);
 
 // An unwritable flag file at each way out of the result window: the error
 // box shows, the window stays usable, nothing else is written.

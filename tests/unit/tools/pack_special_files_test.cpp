@@ -53,8 +53,8 @@ const SpecialCase kSpecial[] = {
     {"endless_sound", "rotate.wav", Kind::Endless, "«rotate.wav» не прочитан: это устройство"},
     {"device_for_a_sound", "kare.wav", Kind::Device, "«kare.wav» не прочитан: это устройство"},
     {"link_loop_for_a_background", "backfon1.bmp", Kind::LinkLoop, "«backfon1.bmp» не прочитан: ссылка ведёт по кругу"},
-    {"folder_for_a_face", "03.bmp", Kind::Folder, "«03.bmp» не прочитан: это папка"},
-    {"hard_link_for_a_face", "05.bmp", Kind::HardLink, nullptr},
+    {"folder_for_a_face", "04.bmp", Kind::Folder, "«04.bmp» не прочитан: это папка"},
+    {"hard_link_for_a_face", "06.bmp", Kind::HardLink, nullptr},
     {"pipe_for_the_pack", "out", Kind::Pipe, "только поверх обычного файла"},
     {"device_for_the_pack", "out", Kind::Device, "только поверх обычного файла"},
     {"link_to_a_device_for_the_pack", "out", Kind::Endless, "только поверх обычного файла"},
@@ -83,7 +83,9 @@ TEST_P(SpecialFiles, AreRefusedByNameAndLeftAlone) {
   if (!c.says) {
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(readPack(out()).size(), packEntryNames().size());
-    if (forPack) EXPECT_EQ(readBytes(spare), "an older pack") << "the other name keeps its file";
+    if (forPack) {
+      EXPECT_EQ(readBytes(spare), "an older pack") << "the other name keeps its file";
+    }
     return;
   }
   EXPECT_NE(r.code, 0);
