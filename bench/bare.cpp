@@ -20,6 +20,7 @@
 
 #include "bench/common.h"
 #include "bench/loopturn.h"
+#include "board/layout.h"
 
 namespace {
 
@@ -57,10 +58,10 @@ int main(int argc, char** argv) {
   const std::int64_t appNs = bench::nowNs();
   Window w;
   w.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-  w.setFixedSize(809, 597);
+  w.setFixedSize(layout::kBoardSize);
   if (text) {
     auto* label = new QLabel(QStringLiteral("Время:"), &w);
-    label->move(8, 560);
+    label->move(layout::kClockLabel);
     label->adjustSize();
   }
   std::int64_t shownNs = -1;

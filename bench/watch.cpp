@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -28,8 +29,11 @@
 
 #include "bench/common.h"
 #include "bench/xtest.h"
+#include "board/layout.h"
 #include "board/tiles.h"
+#include "media/level.h"
 #include "media/pack.h"
+#include "result/levelrule.h"
 
 // Last: Xlib defines macros that clash with Qt's headers.
 #include <X11/Xatom.h>
@@ -39,7 +43,6 @@
 namespace {
 
 using bench::nowNs;
-constexpr int kWidth = 809, kHeight = 597;
 constexpr std::int64_t kMs = 1'000'000;
 constexpr QRgb kBareFill = 0x204060;
 
@@ -219,7 +222,8 @@ class Watcher {
  private:
   void handle(const XEvent& ev) {
     if (ev.type == CreateNotify && win_ == 0 && ev.xcreatewindow.parent == root_ &&
-        ev.xcreatewindow.width == kWidth && ev.xcreatewindow.height == kHeight &&
+        ev.xcreatewindow.width == layout::kBoardSize.width() &&
+        ev.xcreatewindow.height == layout::kBoardSize.height() &&
         !ev.xcreatewindow.override_redirect) {
       win_ = ev.xcreatewindow.window;
       created_ = nowNs();
@@ -325,9 +329,11 @@ int main(int argc, char** argv) {
   if (mode != "--game") die("unknown mode " + mode);
 
   const std::string dir = argv[2];
-  std::string level;
-  std::ifstream(dir + "/lbf.me") >> level;
-  const auto pack = media::openPackFile(dir + (level == "false" ? "/blq.dll" : "/blx.dll"));
+  // The level as the game reads it, so the watch opens the pack the game does.
+  std::ifstream flag(dir + "/" + media::kLevelFile, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(flag)), std::istreambuf_iterator<char>());
+  const std::string level = media::parseLevel(bytes.data(), bytes.size());
+  const auto pack = media::openPackFile(dir + (result::isFirstLevel(level) ? "/blq.dll" : "/blx.dll"));
   if (!pack) die("no pack in " + dir);
   const std::vector<Probe> probes = boardProbes(media::loadBitmap(*pack, "backfon1"));
   if (probes.size() < 4) die("the background has too few free pixels to probe");
@@ -350,7 +356,7 @@ int main(int argc, char** argv) {
   // closing sweep (11.8 s to 15.05 s of waits after the fade starts); it is
   // sampled late in that stretch, so the polling loads the X server little.
   if (w.fadeStart_ < 0) die("no fade-in seen");
-  w.waitLineChange(QRect(128, 560, 584, 22), w.fadeStart_ + 14'500 * kMs,
+  w.waitLineChange(layout::kInstructionLine, w.fadeStart_ + 14'500 * kMs,
                    w.fadeStart_ + 40'000 * kMs);
   const auto cpuReady = threadCpu(pid);
   const long hwmReady = bench::statusKb(std::to_string(pid), "VmHWM");

@@ -11,23 +11,24 @@
 #include "board/clock.h"
 #include "board/deck.h"
 #include "board/game.h"
+#include "board/layout.h"
 #include "board/preview.h"
 #include "board/sounds.h"
 #include "board/startfail.h"
+#include "board/timeline.h"
 #include "board/turning.h"
 #include "media/audio.h"
 #include "media/files.h"
 #include "media/level.h"
 #include "media/pack.h"
 #include "media/shape.h"
+#include "result/levelrule.h"
 #include "ui/clock.h"
 #include "ui/guard.h"
 #include "ui/window.h"
 
 namespace board {
 namespace {
-
-constexpr int kWidth = 809, kHeight = 597;
 
 const char* const kAbout =
     "Игра для тренировки зрительной памяти\r"
@@ -45,8 +46,8 @@ QPoint startPosition() {
   if (!screen) return {};
   const QRect desktop = screen->virtualGeometry();
   const QPoint origin = screen->geometry().topLeft();
-  return origin + QPoint(std::max(0, (desktop.width() - kWidth) / 2),
-                         std::max(0, (desktop.height() - kHeight) / 2));
+  return origin + QPoint(std::max(0, (desktop.width() - layout::kBoardSize.width()) / 2),
+                         std::max(0, (desktop.height() - layout::kBoardSize.height()) / 2));
 }
 
 }  // namespace
@@ -57,6 +58,7 @@ bool filesPresent() {
 
 void resetState() {
   ui::endRun(false);
+  ui::forgetTerminate();
   state = {};
   turn = {};
   played = {};
@@ -67,18 +69,18 @@ TForm1::TForm1() : Timer1([] { Timer1Timer(); }) {
   Form1 = this;
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setWindowTitle(ui::appTitle());
-  setFixedSize(kWidth, kHeight);
+  setFixedSize(layout::kBoardSize);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   move(startPosition());
   ui::setAlpha(*this, alpha);
 
   const QColor teal(0, 128, 128), cream(255, 251, 240);
-  Label2 = new ui::Label(this, {8, 560}, {"MS Sans Serif", 16, false, true}, teal,
+  Label2 = new ui::Label(this, layout::kClockLabel, {"MS Sans Serif", 16, false, true}, teal,
                          QStringLiteral("Время:"));
-  Label3 = new ui::Label(this, {721, 573}, {"MS Sans Serif", 11, true}, palette().color(QPalette::Light),
+  Label3 = new ui::Label(this, layout::kVersionLabel, {"MS Sans Serif", 11, true}, palette().color(QPalette::Light),
                          QStringLiteral("Тимпа 1.1"));
-  Label1 = new ui::Label(this, {128, 560}, {"MS Sans Serif", 16, true}, cream);
+  Label1 = new ui::Label(this, layout::kInstructionLabel, {"MS Sans Serif", 16, true}, cream);
   Label3->onClick = [this] { Label3Click(); };
 
   ui::guard([this] { FormCreate(); });
@@ -93,7 +95,7 @@ void TForm1::FormCreate() {
   if (!media::exists("blx.dll")) return missing(QStringLiteral("Библиотека blx.dll не найдена"));
   if (!media::exists(media::kLevelFile)) return missing(QStringLiteral("Файл lbf.me не найден"));
   state.level = media::readLevel();
-  const char* name = state.level == "false" ? "blq.dll" : "blx.dll";
+  const char* name = result::isFirstLevel(state.level) ? "blq.dll" : "blx.dll";
   state.pack = media::openPack(name);
   if (!state.pack) {
     // A damaged pack ends the run like a missing one, with its own message.
@@ -118,7 +120,7 @@ void TForm1::FormActivate() {
   turn.secondid = "0";
   turn.openstate = 0;
   turn.moves = 0;
-  ui::Delay(100);
+  ui::Delay(kBeforeBacksMs);
   Dllload(pack());
   state.rotatesound = media::readEffect(pack(), "rotate");
   karty(Image, pack());
@@ -129,9 +131,9 @@ void TForm1::FormActivate() {
   // The first sound comes with the opening sweep: the device opens in the
   // still second before it, off the thread that draws.
   media::prepareAudio();
-  ui::Delay(1000);
+  ui::Delay(kBeforeSweepMs);
   openyng1();
-  ui::Delay(3000);
+  ui::Delay(kHoldMs);
   closyng1();
   ENpic(Image);
   Timer1.setEnabled(true);
@@ -166,7 +168,7 @@ void TForm1::FormKeyPress(int key) {
   }
   if (key != 27 || !state.ready || state.escdone != 0) return;
   state.escdone = 1;
-  media::writeLevel("false");
+  media::writeLevel(result::levelAfterQuit());
   close();
 }
 

@@ -3,13 +3,13 @@
 #include "board/Unit1.h"
 #include "media/error.h"
 #include "ui/clock.h"
+#include "ui/window.h"
 
 namespace board {
 
 void gameOver() {
   Form1->Timer1.setEnabled(false);
-  // "Выход" closes the board and so ends the run; the second link marks it.
-  if (state.linked || ui::runEnding()) return;
+  if (ui::terminating() || ui::runEnding()) return;
   showResult();
 }
 

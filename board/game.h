@@ -17,7 +17,6 @@ struct BoardState {
   bool ready = false;       // the start sequence has finished; Esc works only then
   int escdone = 0;          // Esc has already been handled
   QByteArray rotatesound;   // the turning sound, read once for the whole run
-  bool linked = false;      // a result link has ended the run
 };
 
 inline BoardState state;
@@ -28,7 +27,8 @@ inline std::function<void()> showResult = [] {};
 
 // The 18th pair or the 60-minute limit: stops the clock and shows the
 // result window, unless a link has already ended the run (the limit can
-// open it while the 18th pair is still turning up or pulsing).
+// open it while the 18th pair is still turning up or pulsing): "Выход"
+// closes the board, the second link asks the application to terminate.
 void gameOver();
 
 // The pack opened for this run; throws when there is none.

@@ -4,18 +4,20 @@
 #include "board/deck.h"
 #include "board/game.h"
 #include "board/sounds.h"
+#include "board/timeline.h"
 #include "board/turning.h"
+#include "result/levelrule.h"
 #include "ui/clock.h"
 
 namespace board {
 
 void openyng1() {
-  Form1->Label1->setCaption(state.level != "false"
+  Form1->Label1->setCaption(!result::isFirstLevel(state.level)
                                 ? QStringLiteral("Теперь усложним задачу. Запомните эти плитки")
                                 : QStringLiteral("Запомните положения одинаковых плиток"));
   for (int n : kOpeningOrder) {
     intro(n, deck.cards[n]);
-    ui::Delay(100);
+    ui::Delay(kOpeningGapMs);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "board/timeline.h"
 #include "media/pack.h"
 #include "ui/clock.h"
 
@@ -17,10 +18,7 @@ bool Tile::takesPress(QPoint p) const {
          p.y() >= top && p.y() < top + height;
 }
 
-QRect layoutRect(int n) {
-  const int row = (n - 1) / 9, column = (n - 1) % 9;
-  return {16 + 88 * column, 16 + 136 * row, kTileWidth, kTileHeight};
-}
+QRect layoutRect(int n) { return layout::tileRect(n); }
 
 QRect ringRect(int n) { return layoutRect(n).adjusted(-7, -7, 7, 7); }
 
@@ -105,7 +103,7 @@ void karty(Tiles& tiles, const media::Pack& pack) {
   const media::Picture back(media::readRCDATA(pack, "rub"));
   for (int n = 1; n <= kTiles; ++n) {
     tiles.setPicture(n, back);
-    ui::Delay(10);
+    ui::Delay(kBackStepMs);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <array>
 
+#include "board/layout.h"
 #include "media/picture.h"
 
 class QPainter;
@@ -14,9 +15,9 @@ class QWidget;
 
 namespace board {
 
-inline constexpr int kTiles = 36;
-inline constexpr int kTileWidth = 73;
-inline constexpr int kTileHeight = 121;
+inline constexpr int kTiles = layout::kColumns * layout::kRows;
+inline constexpr int kTileWidth = layout::kTileSize.width();
+inline constexpr int kTileHeight = layout::kTileSize.height();
 
 struct Tile {
   int left = 0, top = 0, width = kTileWidth, height = kTileHeight;

@@ -4,6 +4,7 @@
 #include "board/deck.h"
 #include "board/game.h"
 #include "board/sounds.h"
+#include "board/timeline.h"
 #include "ui/clock.h"
 
 namespace board {
@@ -22,14 +23,14 @@ void turnUp(int n, const std::string& id) {
   zvuk();
   for (int i = 0; i < turn.steps; ++i) {
     tiles().move(n, 8, 0, -16, 0);
-    ui::Delay(10);
+    ui::Delay(kTurnStepMs);
     if (tiles()[n].width < 2) tiles().setPicture(n, face(id));
   }
 }
 
 void turnBackStep(int n) {
   tiles().move(n, -8, 0, 16, 0);
-  ui::Delay(10);
+  ui::Delay(kTurnStepMs);
   if (tiles()[n].width > 2) tiles().setPicture(n, deck.backpic);
 }
 
@@ -49,14 +50,14 @@ void rotate(int n, const std::string& id) {
     strik(turn.firstid, turn.secondid);
     if (turn.firstid != turn.secondid) {
       ++turn.openstate;
-      ui::Delay(1000);
+      ui::Delay(kPairWaitMs);
       --turn.openstate;
     } else {
-      ui::Delay(400);
+      ui::Delay(kFoundPauseMs);
     }
   } else {
     ++turn.openstate;
-    ui::Delay(1000);
+    ui::Delay(kPairWaitMs);
     --turn.openstate;
   }
   if (turn.firstid != turn.secondid) zvuk();
@@ -83,12 +84,12 @@ void efekt(int a, int b) {
   for (int i = 0; i < turn.steps; ++i) {
     tiles().move(a, 3, -3, -6, 6);
     tiles().move(b, 3, -3, -6, 6);
-    ui::Delay(10);
+    ui::Delay(kTurnStepMs);
   }
   for (int i = 0; i < turn.steps; ++i) {
     tiles().move(a, -3, 3, 6, -6);
     tiles().move(b, -3, 3, 6, -6);
-    ui::Delay(10);
+    ui::Delay(kTurnStepMs);
   }
 }
 

@@ -7,19 +7,20 @@
 #include "board/Unit1.h"
 #include "board/clock.h"
 #include "board/game.h"
+#include "board/layout.h"
 #include "board/sounds.h"
 #include "board/turning.h"
 #include "media/level.h"
 #include "media/shape.h"
 #include "progress/store.h"
 #include "result/evaluation.h"
+#include "result/levelrule.h"
 #include "ui/guard.h"
 #include "ui/window.h"
 
 namespace result {
 namespace {
 
-constexpr int kWidth = 396, kHeight = 216;
 const QColor kLink(255, 255, 0), kHover(255, 0, 0);
 
 }  // namespace
@@ -29,23 +30,23 @@ TForm2::TForm2(QWidget& board) : board_(board) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   ui::belongTo(*this, board);
   setWindowTitle(QStringLiteral("Результат"));
-  setFixedSize(kWidth, kHeight);
+  setFixedSize(layout::kResultSize);
   setAttribute(Qt::WA_OpaquePaintEvent);
   ui::setAlpha(*this, alpha);
 
   const QColor white(255, 255, 255), teal(0, 128, 128), navy(0, 0, 128);
-  Label6 = new ui::Label(this, {144, 16}, {"Tahoma", 19, true, true}, navy,
+  Label6 = new ui::Label(this, layout::kResultTitle.topLeft(), {"Tahoma", 19, true, true}, navy,
                          QStringLiteral("Результат"));
-  Label6->fixSize({105, 23});
-  Label2 = new ui::Label(this, {24, 56}, {"Tahoma", 13, true}, white, QStringLiteral("Label2"));
-  Label1 = new ui::Label(this, {24, 80}, {"Tahoma", 13, true}, white, QStringLiteral("Label1"));
-  Label3 = new ui::Label(this, {24, 104}, {"Tahoma", 13, true}, teal);
-  Label3->fixSize({353, 49}, true);
+  Label6->fixSize(layout::kResultTitle.size());
+  Label2 = new ui::Label(this, layout::kTurnsLabel, {"Tahoma", 13, true}, white, QStringLiteral("Label2"));
+  Label1 = new ui::Label(this, layout::kTimeLabel, {"Tahoma", 13, true}, white, QStringLiteral("Label1"));
+  Label3 = new ui::Label(this, layout::kVerdictBox.topLeft(), {"Tahoma", 13, true}, teal);
+  Label3->fixSize(layout::kVerdictBox.size(), true);
   Label3->setCaption(QStringLiteral("Label2"));
-  Label4 = new ui::Label(this, {112, 181}, {"MS Sans Serif", 13, true, true}, kLink,
+  Label4 = new ui::Label(this, layout::kQuitLink, {"MS Sans Serif", 13, true, true}, kLink,
                          QStringLiteral("Выход"));
-  Label5 = new ui::Label(this, {195, 181}, {"MS Sans Serif", 13, true, true}, kLink,
-                         QStringLiteral("Сыграть еще"));
+  Label5 = new ui::Label(this, layout::kPlayAgainLink, {"MS Sans Serif", 13, true, true}, kLink,
+                         playAgainStartCaption());
   for (ui::Label* link : {Label4, Label5}) {
     link->setCursor(Qt::PointingHandCursor);
     link->onMouseEnter = [this, link] {
@@ -81,26 +82,23 @@ void TForm2::FormCreate() {
 void TForm2::FormActivate() {
   verdict = {};
   result(board::turn.moves, board::played.elapsed, verdict);
-  progress::recordFinishedGame(*this, {{}, board::state.level == "false" ? 1 : 2, board::played.elapsed,
+  progress::recordFinishedGame(*this, {{}, levelNumber(board::state.level), board::played.elapsed,
                                        board::turn.moves, board::turn.pairs, verdict.points,
-                                       verdict.rating + verdict.joiner + verdict.speednote});
+                                       verdictLine(verdict)});
   Label1->setCaption(QStringLiteral("Затрачено времени: %1 : %2")
                          .arg(board::played.minutes)
                          .arg(board::played.secs));
   Label2->setCaption(QStringLiteral("Сделано ходов : %1").arg(board::turn.moves));
-  Label3->setCaption(QStringLiteral("Результат: ") + verdict.rating + verdict.joiner +
-                     verdict.speednote + QChar('\r') +
-                     QStringLiteral("Начислено очков: %1").arg(verdict.points));
+  Label3->setCaption(verdictText(verdict));
   board::zvukkare();
   ui::fade(*this, alpha, +5);
-  if (board::state.level == "false" && verdict.points > 60)
-    Label5->setCaption(QStringLiteral("Продолжить"));
+  Label5->setCaption(playAgainCaption(board::state.level, verdict.points));
 }
 
 // The flag is written before the fade: when the write fails, the error box
 // shows over a window the player can still see and use.
 void TForm2::Label4Click() {
-  media::writeLevel("false");
+  media::writeLevel(levelAfterQuit());
   ui::fade(*this, alpha, -5);
   close();
   board_.close();
@@ -108,10 +106,9 @@ void TForm2::Label4Click() {
 
 // Each game is one process: playing again starts a fresh copy and ends this one.
 void TForm2::Label5Click() {
-  media::writeLevel(board::state.level != "true" && verdict.points >= 60 ? "true" : "false");
+  media::writeLevel(levelAfterPlayAgain(board::state.level, verdict.points));
   ui::restartSelf();
   ui::terminate();
-  board::state.linked = true;
   hide();
 }
 

@@ -26,4 +26,11 @@ void result(int m, int t, Evaluation& e) {
   if (e.points < 1) e.points = 1;
 }
 
+QString verdictLine(const Evaluation& e) { return e.rating + e.joiner + e.speednote; }
+
+QString verdictText(const Evaluation& e) {
+  return QStringLiteral("Результат: ") + verdictLine(e) + QChar('\r') +
+         QStringLiteral("Начислено очков: %1").arg(e.points);
+}
+
 }  // namespace result

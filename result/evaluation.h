@@ -18,4 +18,10 @@ inline Evaluation verdict;
 // which keep "Неясно", are kept as they are: players' scores depend on them.
 void result(int moves, int elapsed, Evaluation& e);
 
+// The verdict as one line: the rating, its joiner and the speed remark.
+QString verdictLine(const Evaluation& e);
+// The result window's verdict box: that line, then the points on a line of
+// their own (a carriage return between, as the box breaks lines).
+QString verdictText(const Evaluation& e);
+
 }  // namespace result

@@ -130,10 +130,10 @@ class ModalPanel : public QObject {
 QString appTitle() { return QStringLiteral("Тимпа"); }
 
 void fade(QWidget& window, std::uint8_t& alpha, int step) {
-  for (int i = 0; i < 51; ++i) {
+  for (int i = 0; i < kFadeSteps; ++i) {
     alpha = static_cast<std::uint8_t>(alpha + step);
     setAlpha(window, alpha);
-    Delay(10);
+    Delay(kFadeStepMs);
   }
 }
 
@@ -167,6 +167,8 @@ void terminate() {
 }
 
 bool terminating() { return endRequested; }
+
+void forgetTerminate() { endRequested = false; }
 
 QString startCopy(const QString& program) {
   QProcess process;

@@ -19,6 +19,8 @@ bool onWayland();
 // 51 steps adding `step` (+5 or -5) to `alpha`, wrapping modulo 256, with
 // Delay(10) after each; the window's opacity follows the alpha.
 void fade(QWidget& window, std::uint8_t& alpha, int step);
+inline constexpr int kFadeSteps = 51;
+inline constexpr unsigned kFadeStepMs = 10;
 void setAlpha(QWidget& window, std::uint8_t alpha);
 
 // Makes `region` the window's visible and clickable shape; an empty region
@@ -48,6 +50,8 @@ void message(const QString& text);
 // code still running further up the stack runs to its end first.
 void terminate();
 bool terminating();
+// Forgets that: a new run in the same process (tests).
+void forgetTerminate();
 
 // Starts `program` with no arguments in the working directory, on its own;
 // returns why it could not, in words a player reads, or nothing.

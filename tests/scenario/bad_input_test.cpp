@@ -23,7 +23,7 @@ using testing_support::rewritePack;
 
 namespace {
 
-constexpr std::uint32_t kPlay = 15050;
+using testing_support::kPlay;
 
 enum class Then {
   Ends,           // the run ends after the boxes

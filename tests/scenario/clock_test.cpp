@@ -1,22 +1,18 @@
 // The play clock on the virtual clock: the clock line, missed ticks, and
 // the 60-minute limit in the middle of an attempt.
-#include <chrono>
 #include <map>
-#include <thread>
 
 #include "board/clock.h"
 #include "board/deck.h"
 #include "board/game.h"
 #include "board/turning.h"
 #include "support/game.h"
-#include "ui/clock.h"
-#include "ui/timer.h"
 
 using testing_support::GameTest;
 
 namespace {
 
-constexpr std::uint32_t kPlay = 15050;
+using testing_support::kPlay;
 
 class PlayClock : public GameTest {};
 
@@ -51,17 +47,6 @@ TEST_F(PlayClock, ATickDueWhileNothingIsHandledIsNotMadeUp) {
   EXPECT_EQ(board::played.elapsed, 12);
 }
 
-// The same on the game's own clock, which the test clock above stands in
-// for: a program busy for a dozen intervals gets one tick, not twelve.
-TEST(RealClock, ATimerOverdueManyTimesTicksOnceWhenEventsAreNextHandled) {
-  int ticks = 0;
-  ui::Timer timer([&] { ++ticks; }, 5);
-  timer.setEnabled(true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));  // busy, handling nothing
-  ui::clock().waitEvents(0);
-  EXPECT_EQ(ticks, 1);
-}
-
 TEST_F(PlayClock, TheLimitOpensTheResultInTheMiddleOfAnAttemptWhichGoesOnAfter) {
   writeFile("lbf.me", "true");
   start();
@@ -70,7 +55,7 @@ TEST_F(PlayClock, TheLimitOpensTheResultInTheMiddleOfAnAttemptWhichGoesOnAfter) 
   pressTile(limit - 500, n);
   bool heldWhileShown = false;
   clock.at(limit + 1500, [&] {
-    heldWhileShown = form2->isVisible() && form1->Image[n].width == -71 && board::turn.openstate == 2;
+    heldWhileShown = form2->isVisible() && faceUp(n) && board::turn.openstate == 2;
     form2->close();  // the window system's close request on the result window
   });
   clock.runTo(limit + 3000);

@@ -13,7 +13,7 @@ using testing_support::GameTest;
 
 namespace {
 
-constexpr std::uint32_t kPlay = 15050;  // the start sequence is over
+using testing_support::kPlay;
 const QColor kLink(255, 255, 0), kHover(255, 0, 0);
 
 class Keyboard : public GameTest {

@@ -9,9 +9,11 @@ using testing_support::GameTest;
 
 namespace {
 
-constexpr std::uint32_t kOpeningStarts = 510 + 100 + 360 + 1000;
-constexpr std::uint32_t kClosingStarts = kOpeningStarts + 36 * 190 + 3000;
-constexpr std::uint32_t kPlay = kClosingStarts + 36 * 90;
+using testing_support::kClosingStart;
+using testing_support::kOpeningStart;
+using testing_support::kOpeningTileMs;
+using testing_support::kPlay;
+using testing_support::kTurnMs;
 
 class Preview : public GameTest {
  protected:
@@ -27,8 +29,8 @@ class Preview : public GameTest {
 TEST_F(Preview, SweepsTurnTheTilesInTheirOrders) {
   std::vector<int> opening, closing;
   for (std::uint32_t i = 0; i < 36; ++i) {
-    clock.at(kOpeningStarts + 190 * i + 5, [&] { opening.push_back(tileOneStepIn(57)); });
-    clock.at(kClosingStarts + 90 * i + 5, [&] { closing.push_back(tileOneStepIn(-55)); });
+    clock.at(kOpeningStart + kOpeningTileMs * i + 5, [&] { opening.push_back(tileOneStepIn(57)); });
+    clock.at(kClosingStart + kTurnMs * i + 5, [&] { closing.push_back(tileOneStepIn(-55)); });
   }
   startAndPlay();
 
@@ -50,10 +52,8 @@ TEST_F(Preview, SweepsTurnTheTilesInTheirOrders) {
 
 TEST_F(Preview, AllFacesAreUpDuringTheHold) {
   int up = 0;
-  clock.at(kClosingStarts - 1500, [&] {
-    for (int n = 1; n <= board::kTiles; ++n)
-      up += form1->Image[n].width == -71 &&
-            form1->Image[n].picture.id() == board::face(board::deck.cards[n]).id();
+  clock.at(kClosingStart - 1500, [&] {
+    for (int n = 1; n <= board::kTiles; ++n) up += faceUp(n);
   });
   startAndPlay();
   EXPECT_EQ(up, board::kTiles);
@@ -71,7 +71,7 @@ class PreviewText : public GameTest, public ::testing::WithParamInterface<LevelT
 TEST_P(PreviewText, FollowsTheLevelReadAtStart) {
   writeFile("lbf.me", GetParam().flag);
   QString during;
-  clock.at(kClosingStarts - 100, [&] { during = form1->Label1->text(); });
+  clock.at(kClosingStart - 100, [&] { during = form1->Label1->text(); });
   startAndPlay();
   EXPECT_EQ(during, QString::fromUtf8(GetParam().memorise));
   EXPECT_EQ(form1->Label1->text(),

@@ -14,7 +14,7 @@ using testing_support::GameTest;
 
 namespace {
 
-constexpr std::uint32_t kPlay = 15050;
+using testing_support::kPlay;
 constexpr std::uint32_t kLimit = kPlay + 3600 * 1000;
 
 class RarePath : public GameTest {

@@ -8,7 +8,7 @@ using testing_support::GameTest;
 
 namespace {
 
-constexpr std::uint32_t kPlay = 15050;
+using testing_support::kPlay;
 
 class Music : public GameTest {};
 

@@ -16,8 +16,7 @@ using testing_support::rewritePack;
 
 namespace {
 
-// Fade 510 + 100 + backs 360 + 1000 + opening 36 × 190 + hold 3000 + closing 36 × 90.
-constexpr std::uint32_t kStartSequenceMs = 15050;
+using testing_support::kPlay;
 
 class Start : public GameTest {};
 
@@ -25,16 +24,18 @@ TEST_F(Start, SequenceRunsItsStepsInOrderAndLastsExactlyItsWaits) {
   std::vector<int> alphas;
   for (std::uint32_t t = 5; t < 520; t += 10) clock.at(t, [&] { alphas.push_back(form1->alpha); });
   int backsAtSweep = -1;
-  clock.at(1969, [&] {  // the last moment before the opening sweep
+  clock.at(testing_support::kOpeningStart - 1, [&] {  // the last moment before the opening sweep
     backsAtSweep = 0;
     for (int n = 1; n <= board::kTiles; ++n)
       backsAtSweep += form1->Image[n].picture.id() != nullptr && form1->Image[n].width == 73;
   });
   bool enabledDuringPreview = false;
-  clock.at(10000, [&] { enabledDuringPreview = form1->Image[1].enabled || form1->Timer1.enabled(); });
+  clock.at(testing_support::kHoldStart + 1000, [&] { enabledDuringPreview = form1->Image[1].enabled || form1->Timer1.enabled(); });
   startAndPlay();
 
-  EXPECT_EQ(clock.now(), kStartSequenceMs);
+  // Fade 510 + 100 + backs 360 + 1000 + opening 36 × 190 + hold 3000 + closing 36 × 90:
+  // written out here, the one place that holds the figures themselves.
+  EXPECT_EQ(clock.now(), 15050u);
   ASSERT_EQ(alphas.size(), 52u);
   for (std::size_t i = 0; i < 51; ++i) EXPECT_EQ(alphas[i], 5 * (i + 1)) << "step " << i;
   EXPECT_EQ(alphas[51], 255);
@@ -43,6 +44,19 @@ TEST_F(Start, SequenceRunsItsStepsInOrderAndLastsExactlyItsWaits) {
   EXPECT_TRUE(form1->Timer1.enabled());
   for (int n = 1; n <= board::kTiles; ++n) EXPECT_TRUE(form1->Image[n].enabled) << n;
   EXPECT_TRUE(boxes.empty());
+}
+
+// Each of the 72 turns of the preview starts its sound: the moments between
+// them are the waits, each figure written out.
+TEST_F(Start, PreviewSoundsComeAtTheFiguresOfItsWaits) {
+  startAndPlay();
+  ASSERT_EQ(audio.started.size(), 72u);
+  const auto at = [&](std::size_t i) { return audio.started[i].second; };
+  EXPECT_EQ(at(0), 1970u) << "fade 510, a pause of 100, 36 backs of 10, a still second";
+  for (std::size_t i = 1; i < 36; ++i) EXPECT_EQ(at(i) - at(i - 1), 190u) << "a turn of 9 × 10 and a pause of 100";
+  EXPECT_EQ(at(36) - at(35), 190u + 3000u) << "the last opening turn and its pause, then the hold";
+  for (std::size_t i = 37; i < 72; ++i) EXPECT_EQ(at(i) - at(i - 1), 90u) << "closing turns back to back";
+  EXPECT_EQ(clock.now() - at(71), 90u);
 }
 
 // Every caption of both windows as they are made: where it stands, its
@@ -86,15 +100,15 @@ TEST_F(Start, EscIsIgnoredBeforeReadyAndClosesOnceAfter) {
   keyAt(5000, Qt::Key_Escape);
   std::string flagDuringPreview;
   clock.at(6000, [&] { flagDuringPreview = readFile("lbf.me").toStdString(); });
-  keyAt(kStartSequenceMs + 100, Qt::Key_Escape);
-  keyAt(kStartSequenceMs + 150, Qt::Key_Escape);
+  keyAt(kPlay + 100, Qt::Key_Escape);
+  keyAt(kPlay + 150, Qt::Key_Escape);
   startAndPlay();
   clock.runUntil([&] { return boardClosed(); });
 
   EXPECT_EQ(flagDuringPreview, "true");
   EXPECT_EQ(readFile("lbf.me"), "false");
   EXPECT_EQ(form1->alpha, 0) << "one closing fade from 255";
-  EXPECT_EQ(clock.now(), kStartSequenceMs + 100 + 510);
+  EXPECT_EQ(clock.now(), kPlay + 100 + 510);
 }
 
 // The window system's close request while a sequence runs below it: the
@@ -128,11 +142,11 @@ TEST_P(CloseRequest, EndsTheRunAtOnceAndSilently) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, CloseRequest,
-                         ::testing::Values(CloseMoment{"in_the_opening_sweep", 5000, 0},
-                                           CloseMoment{"in_the_hold", 10000, 0},
-                                           CloseMoment{"in_the_closing_sweep", 14000, 0},
+                         ::testing::Values(CloseMoment{"in_the_opening_sweep", testing_support::kOpeningStart + 3030, 0},
+                                           CloseMoment{"in_the_hold", testing_support::kHoldStart + 1190, 0},
+                                           CloseMoment{"in_the_closing_sweep", testing_support::kClosingStart + 2190, 0},
                                            CloseMoment{"while_a_tile_waits_for_its_pair",
-                                                       kStartSequenceMs + 1000, 1}),
+                                                       kPlay + 1000, 1}),
                          [](const ::testing::TestParamInfo<CloseMoment>& p) { return std::string(p.param.label); });
 
 struct MissingFile {
@@ -208,10 +222,10 @@ TEST_F(Start, MissingBackStopsTheSequenceAndLeavesEscOff) {
 TEST_F(Start, FailedFlagWriteOnEscShowsTheErrorAndLeavesEscDone) {
   QFile::remove(path("lbf.me"));
   ASSERT_EQ(symlink("/dev/full", path("lbf.me").toLocal8Bit().constData()), 0);
-  keyAt(kStartSequenceMs + 100, Qt::Key_Escape);
-  keyAt(kStartSequenceMs + 2000, Qt::Key_Escape);
+  keyAt(kPlay + 100, Qt::Key_Escape);
+  keyAt(kPlay + 2000, Qt::Key_Escape);
   startAndPlay();
-  clock.runTo(kStartSequenceMs + 5000);
+  clock.runTo(kPlay + 5000);
 
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].error);
@@ -222,7 +236,7 @@ TEST_F(Start, FailedFlagWriteOnEscShowsTheErrorAndLeavesEscDone) {
 
 TEST_F(Start, AboutBoxHoldsAWaitWhileTheClockGoesOn) {
   answerAfterMs = 3000;
-  const std::uint32_t t = kStartSequenceMs + 1000;
+  const std::uint32_t t = kPlay + 1000;
   start();
   pressTile(t, 5);
   clickLink(t + 200, form1->Label3);
@@ -247,7 +261,7 @@ TEST_F(Start, AboutBoxHoldsAWaitWhileTheClockGoesOn) {
 TEST_F(Start, WhileABoxIsOpenTheBoardTakesNoInput) {
   answerAfterMs = 2000;
   writeFile("lbf.me", "true");
-  const std::uint32_t t = kStartSequenceMs + 1000;
+  const std::uint32_t t = kPlay + 1000;
   start();
   clickLink(t, form1->Label3);
   pressTile(t + 300, 7);

@@ -15,7 +15,7 @@ using testing_support::GameTest;
 
 namespace {
 
-constexpr std::uint32_t kPlay = 15050;  // the start sequence is over
+using testing_support::kPlay;
 
 class Turning : public GameTest {
  protected:
@@ -34,15 +34,6 @@ class Turning : public GameTest {
   using Heard = std::vector<std::pair<std::string, std::uint32_t>>;
   Heard heard() const { return {audio.started.begin() + static_cast<long>(effectsBefore), audio.started.end()}; }
   const board::Tile& tile(int n) const { return form1->Image[n]; }
-  bool faceDown(int n) const {
-    return tile(n).width == 73 && tile(n).left == board::layoutRect(n).left() &&
-           tile(n).top == board::layoutRect(n).top() && tile(n).height == 121 &&
-           tile(n).picture.id() == board::deck.backpic.id();
-  }
-  bool faceUp(int n) const {
-    return tile(n).width == -71 && tile(n).left == board::layoutRect(n).left() + 72 &&
-           tile(n).picture.id() == board::face(board::deck.cards[n]).id();
-  }
   // Two tiles of different pairs.
   std::pair<int, int> mismatch() const { return {pairs[1].first, pairs[2].first}; }
 

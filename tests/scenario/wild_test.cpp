@@ -12,12 +12,12 @@
 #include "board/deck.h"
 #include "board/game.h"
 #include "board/turning.h"
-#include "result/evaluation.h"
+#include "result/levelrule.h"
 #include "support/game.h"
 
 namespace {
 
-constexpr std::uint32_t kPlay = 15050;
+using testing_support::kPlay;
 constexpr std::uint32_t kLimit = kPlay + 3600 * 1000;
 
 class WildGame : public testing_support::GameTest {
@@ -63,11 +63,9 @@ class WildGame : public testing_support::GameTest {
       const board::Tile& t = form1->Image[n];
       const QRect laid = board::layoutRect(n);
       const bool atPlace = QRect(t.left, t.top, t.width, t.height) == laid;
-      const bool faceUp = t.width == -71 && t.left == laid.left() + 72 && t.top == laid.top() &&
-                          t.height == 121;
       if (!t.enabled && ready()) {
         ++found;
-        ASSERT_TRUE(faceUp || (atPlace && t.picture.id() == board::deck.backpic.id()))
+        ASSERT_TRUE(faceUp(n) || faceDown(n))
             << "found tile " << n << " at " << t.left << "," << t.top << " " << t.width << "x" << t.height;
       } else {
         ASSERT_TRUE(atPlace) << "tile " << n << " at " << t.left << "," << t.top << " " << t.width << "x" << t.height;
@@ -78,8 +76,11 @@ class WildGame : public testing_support::GameTest {
     }
     const QByteArray flag = readFile("lbf.me");
     if (restarts() > 0) {
-      const bool up = board::state.level != "true" && result::verdict.points >= 60;
-      ASSERT_EQ(flag, up ? "true" : "false");
+      // What the rule gives for the word this game started from and the
+      // points the window showed (none before it filled in its texts).
+      const QString shown = form2->Label3->text();
+      const int points = shown.contains("очков: ") ? shown.section("очков: ", -1).toInt() : 0;
+      ASSERT_EQ(flag, result::levelAfterPlayAgain(initialFlag_, points)) << shown.toStdString();
     } else if (board::state.escdone || quitClicked_) {
       ASSERT_EQ(flag, "false");
     } else {

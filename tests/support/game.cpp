@@ -13,6 +13,7 @@
 
 #include "board/deck.h"
 #include "board/game.h"
+#include "result/evaluation.h"
 #include "ui/window.h"
 
 namespace testing_support {
@@ -36,6 +37,7 @@ GameTest::GameTest() : oldCwd_(QDir::currentPath()) {
   writeFile("lbf.me", "false");
   QDir::setCurrent(dir_.path());
   board::resetState();
+  result::verdict = {};
   board::seedMixer(20261216);
 }
 
@@ -88,6 +90,19 @@ void GameTest::watchBoxes() {
 }
 
 int GameTest::restarts() const { return restartCount; }
+
+bool GameTest::faceUp(int n) const {
+  const board::Tile& t = form1->Image[n];
+  const QRect laid = board::layoutRect(n);
+  return t.width == -71 && t.left == laid.left() + 72 && t.top == laid.top() && t.height == 121 &&
+         t.picture.id() == board::face(board::deck.cards[n]).id();
+}
+
+bool GameTest::faceDown(int n) const {
+  const board::Tile& t = form1->Image[n];
+  return QRect(t.left, t.top, t.width, t.height) == board::layoutRect(n) &&
+         t.picture.id() == board::deck.backpic.id();
+}
 
 int offCentre(const QRect& r) {
   const QPoint d = r.center() - QGuiApplication::primaryScreen()->geometry().center();

@@ -15,6 +15,7 @@
 #include "board/game.h"
 #include "result/Unit2.h"
 #include "support/recording_audio.h"
+#include "support/timeline.h"
 #include "support/virtual_clock.h"
 
 namespace testing_support {
@@ -68,6 +69,12 @@ class GameTest : public ::testing::Test {
   // How often the game started itself again.
   int restarts() const;
   bool boardClosed() const { return form1 && !form1->isVisible() && shown_; }
+
+  // Tile n face up as the board shows it: nine steps into its turn, 72 px
+  // right of its place and so drawn mirrored over its cell, its own face on it.
+  bool faceUp(int n) const;
+  // Tile n face down at its place, the back on it.
+  bool faceDown(int n) const;
 
   VirtualClock clock;
   RecordingAudio audio;

@@ -12,11 +12,6 @@
 
 namespace art {
 
-QRect tileRect(int n) {
-  const int r = (n - 1) / 9, c = (n - 1) % 9;
-  return QRect(16 + 88 * c, 16 + 136 * r, 73, 121);
-}
-
 namespace {
 
 QPainterPath roundedPath(const QRectF& r, double radius) {

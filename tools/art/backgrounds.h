@@ -7,17 +7,18 @@
 #include <QImage>
 #include <QSize>
 
+#include "board/layout.h"
 #include "tools/art/theme.h"
 
 namespace art {
 
-inline constexpr QSize kBoardSize(809, 597);
-inline constexpr QSize kResultSize(396, 216);
+inline constexpr QSize kBoardSize = layout::kBoardSize;
+inline constexpr QSize kResultSize = layout::kResultSize;
 
 QImage drawBoardBackground(const Theme& theme);
 QImage drawResultBackground(const Theme& theme);
 
 // Where the board puts tile n (1..36).
-QRect tileRect(int n);
+using layout::tileRect;
 
 }  // namespace art

@@ -45,7 +45,7 @@ void save(const QImage& img, const QString& path) {
 
 QImage faceSheet(const LevelArt& art) {
   constexpr int kScale = 2, kGap = 10;
-  const int cw = 73 * kScale, ch = 121 * kScale;
+  const int cw = layout::kTileSize.width() * kScale, ch = layout::kTileSize.height() * kScale;
   QImage sheet(kGap + 10 * (cw + kGap), kGap + 2 * (ch + kGap), QImage::Format_RGB32);
   sheet.fill(QColor(60, 64, 70));
   QPainter p(&sheet);
@@ -61,7 +61,7 @@ QImage faceSheet(const LevelArt& art) {
 QImage boardShot(int level, const LevelArt& art) {
   QImage shot = asDesktop(art.board);
   QPainter p(&shot);
-  for (int n = 1; n <= 36; ++n) {
+  for (int n = 1; n <= layout::kColumns * layout::kRows; ++n) {
     const QRect r = tileRect(n);
     if (n % 7 == 3) continue;  // a pair already taken away
     if (n % 5 == 1) {
@@ -72,11 +72,11 @@ QImage boardShot(int level, const LevelArt& art) {
       p.drawImage(r.topLeft(), art.back);
     }
   }
-  label(p, QRect(8, 560, 115, 20), QColor(0, 128, 128), sans(16, false, true), QString::fromUtf8("Время: 3:27"));
-  label(p, QRect(128, 560, 590, 20), QColor(255, 251, 240), sans(16, true, false),
+  label(p, QRect(layout::kClockLabel, QSize(115, 20)), QColor(0, 128, 128), sans(16, false, true), QString::fromUtf8("Время: 3:27"));
+  label(p, QRect(layout::kInstructionLabel, QSize(590, 20)), QColor(255, 251, 240), sans(16, true, false),
         level == 1 ? QString::fromUtf8("Уровень 1. Откройте две плитки — найдите одинаковые!")
                    : QString::fromUtf8("Уровень 2. Смайлики похожи: смотрите внимательно!"));
-  label(p, QRect(721, 573, 80, 14), Qt::white, sans(11, true, false), QString::fromUtf8("Тимпа 1.1"));
+  label(p, QRect(layout::kVersionLabel, QSize(80, 14)), Qt::white, sans(11, true, false), QString::fromUtf8("Тимпа 1.1"));
   return shot;
 }
 
@@ -84,18 +84,18 @@ QImage resultShot(const LevelArt& art) {
   QImage shot = asDesktop(art.result);
   QPainter p(&shot);
   // Our stand-in font is wider than the game's, so the title gets room.
-  label(p, QRect(124, 16, 145, 23), QColor(0, 0, 128), sans(19, true, true),
+  label(p, layout::kResultTitle.adjusted(-20, 0, 20, 0), QColor(0, 0, 128), sans(19, true, true),
         QString::fromUtf8("Результат"), Qt::AlignCenter);
   const QFont line = sans(13, true, false);
-  label(p, QRect(24, 56, 353, 20), Qt::white, line, QString::fromUtf8("Время игры: 00:03:27"));
-  label(p, QRect(24, 80, 353, 20), Qt::white, line, QString::fromUtf8("Открыто плиток: 58"));
-  label(p, QRect(24, 104, 353, 49), QColor(0, 128, 128), line,
+  label(p, QRect(layout::kTurnsLabel, QSize(353, 20)), Qt::white, line, QString::fromUtf8("Время игры: 00:03:27"));
+  label(p, QRect(layout::kTimeLabel, QSize(353, 20)), Qt::white, line, QString::fromUtf8("Открыто плиток: 58"));
+  label(p, layout::kVerdictBox, QColor(0, 128, 128), line,
         QString::fromUtf8("Отлично! Все пары найдены. Теперь вас ждёт второй уровень — он труднее."),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
   QFont link = line;
   link.setUnderline(true);
-  label(p, QRect(112, 181, 80, 20), QColor(255, 255, 0), link, QString::fromUtf8("Выход"));
-  label(p, QRect(195, 181, 120, 20), QColor(255, 0, 0), link, QString::fromUtf8("Сыграть еще"));
+  label(p, QRect(layout::kQuitLink, QSize(80, 20)), QColor(255, 255, 0), link, QString::fromUtf8("Выход"));
+  label(p, QRect(layout::kPlayAgainLink, QSize(120, 20)), QColor(255, 0, 0), link, QString::fromUtf8("Сыграть еще"));
   return shot;
 }
 

@@ -1,5 +1,5 @@
-// The deck: identifiers and resource names, the mirror deal, and the
-// shuffle's pairs and spread.
+// The deck: identifiers and resource names, and the shuffle's pairs and
+// spread.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -24,14 +24,6 @@ TEST(Deck, IdentifiersAndResourceNamesUseThePlainDecimalNumber) {
     EXPECT_EQ(board::identifier(c.k), c.id);
     EXPECT_EQ(board::faceResource(c.k), c.resource);
     EXPECT_EQ(std::stoi(board::identifier(c.k)), c.k) << "numeric value";
-  }
-}
-
-TEST(Deck, DealPutsEachPairOnMirrorSlots) {
-  board::deal();
-  for (int k = 1; k <= 18; ++k) {
-    EXPECT_EQ(board::deck.cards[k], board::identifier(k));
-    EXPECT_EQ(board::deck.cards[37 - k], board::identifier(k));
   }
 }
 

@@ -1,41 +1,19 @@
-// The real mixer, recorded by SDL's disk driver. The device opens once per
-// program, so this is a program of its own. Its tests are plain TESTs so
-// that, run together, they keep this order: the music never stops, so it
-// comes last.
+// The real mixer's effects, recorded by SDL's disk driver. The device opens
+// once per program, so this is a program of its own; the music, which never
+// stops once started, has another.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <QtEndian>
-
-#include <cstdlib>
-#include <filesystem>
 
 #include "fixtures.h"
 #include "media/audio.h"
 #include "recording.h"
 
-namespace fs = std::filesystem;
 using fixtures::after;
+using fixtures::kLoud;
 using fixtures::peak;
 
 namespace {
 
-constexpr int kLoud = 8000;  // the test tones peak at half scale, 16383
-
-const std::string kOutput = [] {
-  const fs::path out = fs::temp_directory_path() / ("timpa-audio-" + std::to_string(::getpid()) + ".raw");
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-  return out.string();
-}();
-
-class RemoveOutput : public ::testing::Environment {
- public:
-  void TearDown() override { fs::remove(kOutput); }
-};
-const auto* const kCleanup = ::testing::AddGlobalTestEnvironment(new RemoveOutput);
-
-const fixtures::Recording kDevice(kOutput);
+const fixtures::Recording& kDevice = fixtures::diskDevice();
 
 TEST(DiskAudio, EffectIsHeard) {
   const QByteArray tone = fixtures::wave(0.3, 1000, 0.5);
@@ -97,44 +75,6 @@ TEST(DiskAudio, NewEffectCutsTheOldOneOff) {
     EXPECT_GT(peak(out, start, cut), kLoud);
     EXPECT_EQ(peak(out, after(cut, 0.5), after(cut, 1.6)), 0);
   }
-}
-
-// The music is read from its file as it plays: metadata the decoder must
-// never see are left out, and a file cut short after it was opened plays
-// on as silence instead of stalling the device.
-TEST(DiskAudio, MusicStreamsFromItsFile) {
-  fixtures::TempCwd cwd;
-  const QByteArray tone = fixtures::wave(1.5, 440, 0.5);
-  // An odd-sized LIST chunk (with its pad byte) between the header and "fmt ".
-  QByteArray tagged = tone.left(12) + QByteArray("LIST\x05\0\0\0INFOx\0", 14) + tone.mid(12);
-  qToLittleEndian<quint32>(static_cast<quint32>(tagged.size() - 8), tagged.data() + 4);
-  fixtures::writeFile(cwd / "fon.wav", tagged);
-  media::audio().openMusic((cwd / "fon.wav").string());
-  long long start = kDevice.size();
-  media::audio().playMusic();
-  QByteArray out = kDevice.waitFor(after(start, 1.0));
-  for (double t = 0.3; t < 0.95; t += 0.1)
-    EXPECT_GT(peak(out, after(start, t), after(start, t + 0.1)), kLoud) << "at " << t << " s";
-
-  fs::resize_file(cwd / "fon.wav", 100);
-  kDevice.waitFor(after(kDevice.size(), 2.0));  // past the end of what was buffered
-  start = kDevice.size();
-  out = kDevice.waitFor(after(start, 1.0));
-  ASSERT_GE(out.size(), after(start, 1.0)) << "the device stalled";
-  EXPECT_EQ(peak(out, start, after(start, 1.0)), 0);
-}
-
-TEST(DiskAudio, MusicPlaysAgainAndAgain) {
-  fixtures::TempCwd cwd;
-  fixtures::writeFile(cwd / "fon.wav", fixtures::wave(0.3, 440, 0.5));
-  media::audio().openMusic((cwd / "fon.wav").string());
-  const long long start = kDevice.size();
-  media::audio().playMusic();
-  const QByteArray out = kDevice.waitFor(after(start, 1.6));
-  // A 0.3 s tune still sounds in every tenth of a second well past its
-  // second repeat.
-  for (double t = 0.7; t < 1.55; t += 0.1)
-    EXPECT_GT(peak(out, after(start, t), after(start, t + 0.1)), kLoud) << "at " << t << " s";
 }
 
 }  // namespace

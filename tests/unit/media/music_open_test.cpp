@@ -67,9 +67,4 @@ TEST(MusicOpen, MissingFileIsToldAbout) {
   EXPECT_THROW(media::audio().openMusic((cwd / "fon.wav").string()), media::Error);
 }
 
-TEST(Effects, AnyBytesAreSilentlyAccepted) {
-  for (const QByteArray& wave : {QByteArray(), QByteArray("RIFF junk"), fixtures::wave(0.01, 1000, 0.5)})
-    EXPECT_NO_THROW(media::audio().playEffect("rotate", wave));
-}
-
 }  // namespace

@@ -21,4 +21,14 @@ TEST(NoDevice, SilentDeviceStandsIn) {
   EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
 }
 
+// The first sound of a game may be what opens the device: on a machine
+// without one it opens the silent device too, whatever its bytes.
+TEST(NoDevice, EffectsOpenTheSilentDevice) {
+  ASSERT_TRUE(kNoDriver);
+  for (const QByteArray& wave : {QByteArray(), QByteArray("RIFF junk"), fixtures::wave(0.01, 1000, 0.5)})
+    media::audio().playEffect("rotate", wave);
+  ASSERT_NE(SDL_GetCurrentAudioDriver(), nullptr);
+  EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+}
+
 }  // namespace

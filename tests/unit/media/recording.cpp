@@ -1,7 +1,11 @@
 #include "recording.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <QtEndian>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -26,6 +30,24 @@ QByteArray Recording::waitFor(long long bytes) const {
   while (size() < bytes && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   return readFile(path_);
+}
+
+const Recording& diskDevice() {
+  static const std::string path = [] {
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("timpa-audio-" + std::to_string(::getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    struct RemoveOutput : ::testing::Environment {
+      std::filesystem::path file;
+      explicit RemoveOutput(std::filesystem::path f) : file(std::move(f)) {}
+      void TearDown() override { std::filesystem::remove(file); }
+    };
+    ::testing::AddGlobalTestEnvironment(new RemoveOutput(out));
+    return out.string();
+  }();
+  static const Recording device(path);
+  return device;
 }
 
 int peak(const QByteArray& pcm, long long from, long long to) {

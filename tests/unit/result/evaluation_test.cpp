@@ -20,7 +20,7 @@ TEST_P(Evaluation, GivesVerdictAndPoints) {
   const Case& c = GetParam();
   result::Evaluation e;
   result::result(c.moves, c.elapsed, e);
-  EXPECT_EQ((e.rating + e.joiner + e.speednote).toStdString(), c.line);
+  EXPECT_EQ(result::verdictLine(e).toStdString(), c.line);
   EXPECT_EQ(e.points, c.points);
 }
 
@@ -63,5 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{50, 120, "Отлично", 115},
                       Case{101, 301, "Неплохо, но вы, кажется, заснули!", 1},
                       Case{400, 3600, "Очень плохо и вы, кажется, заснули!", 1}));
+
+// The verdict box: the line and the points, a carriage return between.
+TEST(VerdictText, PutsTheLineAndThePointsOnTwoLines) {
+  result::Evaluation e;
+  result::result(150, 300, e);
+  EXPECT_EQ(result::verdictText(e).toStdString(),
+            "Результат: Плохо и вы, кажется, заснули!\rНачислено очков: 1");
+  e = {};
+  result::result(40, 120, e);
+  EXPECT_EQ(result::verdictText(e).toStdString(), "Результат: Отлично\rНачислено очков: 120");
+}
 
 }  // namespace

@@ -116,35 +116,51 @@ TEST_F(PackBuilder, PicturesAreCroppedToTheMiddleNotSquashed) {
   EXPECT_EQ(decode(made.at("RCDATA/rub"), "JPG").size(), QSize(73, 121));
 }
 
-TEST_F(PackBuilder, NumberedNamesWinOverOtherPictures) {
+// Folders of numbered faces, changed so that a wrong reading of the names
+// would take another picture for some face.
+struct Naming {
+  const char* label;
+  std::function<void(const QString& dir)> alter;
+  bool quiet;  // every picture is used: no "not used" warning
+};
+
+class PackBuilderNaming : public PackBuilder, public ::testing::WithParamInterface<Naming> {};
+
+TEST_P(PackBuilderNaming, EachNumberedPictureBecomesItsFace) {
   writeNumberedFaces(in());
   writeExtras(in());
-  // Eighteen more pictures that would be taken in name order if the
-  // numbered ones did not count first.
-  for (int k = 1; k <= 18; ++k) save(in() + QString("/a-%1.png").arg(k, 2, 10, QChar('0')), solid({20, 20}, Qt::white));
+  GetParam().alter(in());
+  if (HasFatalFailure()) return;
 
   const PackRun r = runPack({in(), out()});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  if (GetParam().quiet) EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
   const PackEntries made = readPack(out());
   for (int k = 1; k <= 18; ++k)
     EXPECT_TRUE(near(centreOf(made, k), faceColour(k))) << "face " << k << " is " << centreOf(made, k).name().toStdString();
 }
 
-TEST_F(PackBuilder, FacesMayBeNumberedWithoutTheLeadingZero) {
-  writeNumberedFaces(in());
-  writeExtras(in());
-  for (int k = 1; k <= 9; ++k) {
-    const QString ext = k % 2 ? "png" : "bmp";
-    ASSERT_TRUE(QFile::rename(in() + QString("/0%1.%2").arg(k).arg(ext), in() + QString("/%1.%2").arg(k).arg(ext)));
-  }
-
-  const PackRun r = runPack({in(), out()});
-  ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();  // no "not used" warning
-  const PackEntries made = readPack(out());
-  for (int k = 1; k <= 18; ++k)
-    EXPECT_TRUE(near(centreOf(made, k), faceColour(k))) << "face " << k << " is " << centreOf(made, k).name().toStdString();
-}
+INSTANTIATE_TEST_SUITE_P(
+    Folders, PackBuilderNaming,
+    ::testing::Values(
+        // Eighteen more pictures that would be taken in name order if the
+        // numbered ones did not count first.
+        Naming{"numbered_names_win_over_other_pictures",
+               [](const QString& dir) {
+                 for (int k = 1; k <= 18; ++k)
+                   save(dir + QString("/a-%1.png").arg(k, 2, 10, QChar('0')), solid({20, 20}, Qt::white));
+               },
+               false},
+        Naming{"faces_numbered_without_the_leading_zero",
+               [](const QString& dir) {
+                 for (int k = 1; k <= 9; ++k) {
+                   const QString ext = k % 2 ? "png" : "bmp";
+                   ASSERT_TRUE(QFile::rename(dir + QString("/0%1.%2").arg(k).arg(ext),
+                                             dir + QString("/%1.%2").arg(k).arg(ext)));
+                 }
+               },
+               true}),
+    [](const ::testing::TestParamInfo<Naming>& p) { return std::string(p.param.label); });
 
 TEST_F(PackBuilder, SameFolderGivesTheSameBytes) {
   writeNumberedFaces(in());

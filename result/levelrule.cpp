@@ -1,0 +1,21 @@
+#include "result/levelrule.h"
+
+namespace result {
+
+bool isFirstLevel(const std::string& level) { return level == kFirstLevel; }
+
+int levelNumber(const std::string& level) { return isFirstLevel(level) ? 1 : 2; }
+
+const char* levelAfterPlayAgain(const std::string& level, int points) {
+  return level != kSecondLevel && points >= 60 ? kSecondLevel : kFirstLevel;
+}
+
+const char* levelAfterQuit() { return kFirstLevel; }
+
+QString playAgainCaption(const std::string& level, int points) {
+  return isFirstLevel(level) && points > 60 ? QStringLiteral("Продолжить") : playAgainStartCaption();
+}
+
+QString playAgainStartCaption() { return QStringLiteral("Сыграть еще"); }
+
+}  // namespace result
