@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "format/entries.h"
 #include "media/pack.h"
 #include "ui/clock.h"
 
@@ -102,7 +103,7 @@ void Tiles::draw(QPainter& painter, int n) const {
 namespace board {
 
 void karty(Tiles& tiles, const media::Pack& pack) {
-  const media::Picture back(media::readRCDATA(pack, "rub"));
+  const media::Picture back(media::readRCDATA(pack, format::backEntry(format::kStandard).name));
   for (int n = 1; n <= kTiles; ++n) {
     tiles.setPicture(n, back);
     ui::Delay(10);

@@ -7,12 +7,13 @@
 #include <QImage>
 #include <QSize>
 
+#include "format/entries.h"
 #include "tools/art/theme.h"
 
 namespace art {
 
-inline constexpr QSize kBoardSize(809, 597);
-inline constexpr QSize kResultSize(396, 216);
+inline constexpr QSize kBoardSize = format::backgroundSize(format::Window::Board, format::kStandard);
+inline constexpr QSize kResultSize = format::backgroundSize(format::Window::Result, format::kStandard);
 
 QImage drawBoardBackground(const Theme& theme);
 QImage drawResultBackground(const Theme& theme);
