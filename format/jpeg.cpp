@@ -193,6 +193,17 @@ class Jpeg {
 JpegError::JpegError(Cause cause, bool warning, const std::string& detail)
     : std::runtime_error(detail), cause_(cause), warning_(warning) {}
 
+std::string JpegError::reason() const {
+  switch (cause_) {
+    case Cause::NotJpeg: return "это не JPEG";
+    case Cause::CutOff: return "данные обрываются";
+    case Cause::OutOfMemory: return "не хватает памяти";
+    case Cause::TooLarge: return "картинка слишком велика";
+    case Cause::Damaged: break;
+  }
+  return "данные повреждены";
+}
+
 QSize jpegSize(const QByteArray& jpeg, QSize cover, const JpegLimits& limits) {
   return Jpeg(jpeg, cover, limits).size();
 }

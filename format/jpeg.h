@@ -36,6 +36,8 @@ class JpegError : public std::runtime_error {
   JpegError(Cause cause, bool warning, const std::string& detail);
   Cause cause() const { return cause_; }
   bool warning() const { return warning_; }  // libjpeg would have carried on
+  // The cause in the player's words: "данные обрываются", "это не JPEG" …
+  std::string reason() const;
 
  private:
   Cause cause_;

@@ -37,6 +37,7 @@ bool waveWhole(const QByteArray& wave) {
 }
 
 std::string effectFault(const QByteArray& wave) {
+  if (!isRiffWave(wave)) return "не звук RIFF WAVE";
   if (!waveWhole(wave)) return "данные обрываются";
   const char* format = nullptr;
   std::uint64_t formatLength = 0;

@@ -26,7 +26,7 @@ std::string formatFault(const char* format, std::uint64_t length);
 // data, all end within it.
 bool waveWhole(const QByteArray& wave);
 
-// Why an effect is played as silence, for the player: cut short, of a
+// Why an effect is played as silence, for the player: no RIFF WAVE, cut short, of a
 // format formatFault refuses, or larger than kMaxEffectBytes decoded for
 // the device. Empty when it plays.
 std::string effectFault(const QByteArray& wave);

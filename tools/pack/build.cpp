@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "format/entries.h"
+#include "format/verdict.h"
 #include "tools/pack/archive.h"
 #include "tools/pack/convert.h"
 #include "tools/pack/error.h"
@@ -17,6 +18,24 @@ namespace pack {
 namespace {
 
 QString entryPath(const format::Entry& entry) { return QString::fromStdString(entry.path()); }
+
+// The game's own checks on what goes into the pack, the base pack's pieces
+// included: what the game would stop at is refused, what it would play as
+// silence or show other than made is warned of. `source` names the file.
+void judge(const Entry& entry, const QString& source, QStringList& problems, QStringList& warnings) {
+  const qsizetype slash = entry.name.indexOf('/');
+  const format::Entry id{entry.name.left(slash).toStdString(), entry.name.mid(slash + 1).toStdString()};
+  const format::Verdict v = format::judge(id, entry.data);
+  if (!v.refused.empty()) {
+    if (format::contentOf(id) == format::Content::Wave)
+      problems << QString::fromUtf8("%1 — %2").arg(source, QString::fromStdString(v.refused));
+    else
+      problems << QString::fromUtf8("%1: игра не откроет эту картинку (%2)").arg(source, QString::fromStdString(v.refused));
+  }
+  if (!v.unheard.empty())
+    warnings << QString::fromUtf8("%1: игра сыграет этот звук беззвучно (%2)").arg(source, QString::fromStdString(v.unheard));
+  if (!v.unfit.empty()) warnings << QString::fromUtf8("%1 %2").arg(source, QString::fromStdString(v.unfit));
+}
 
 struct Piece {
   QString entry;
@@ -32,9 +51,7 @@ std::vector<Piece> pieces(const Inputs& in, QStringList& warnings, std::vector<F
     return faceJpeg(faces.back().tile);
   };
   const auto back = [](const QString& path) { return backJpeg(tileImage(path, format::tileSize(format::kStandard))); };
-  const auto background = [&warnings](QSize size) {
-    return [size, &warnings](const QString& path) { return backgroundBmp(path, size, warnings); };
-  };
+  const auto background = [&warnings](const QString& path) { return backgroundBmp(path, warnings); };
   std::vector<Piece> list;
   for (int n = 1; n <= kFaces; ++n)
     list.push_back({entryPath(format::faceEntry(n, format::kStandard)), in.faces[std::size_t(n - 1)],
@@ -45,7 +62,7 @@ std::vector<Piece> pieces(const Inputs& in, QStringList& warnings, std::vector<F
     list.push_back({entryPath(format::backgroundEntry(w, format::kStandard)), w == Window::Board ? in.backfon1 : in.backfon2,
                     w == Window::Board ? QString::fromUtf8("«backfon1.*» (фон доски)")
                                        : QString::fromUtf8("«backfon2.*» (фон окна результата)"),
-                    background(format::backgroundSize(w, format::kStandard))});
+                    background});
   using format::Sound;
   list.push_back({entryPath(format::soundEntry(Sound::Rotate)), in.rotate,
                   QString::fromUtf8("«rotate.wav» (звук переворота)"), checkedWave});
@@ -73,6 +90,8 @@ Outcome buildPack(const Options& options) {
     try {
       if (!piece.file.isEmpty()) {
         entries.push_back({piece.entry, piece.convert(piece.file)});
+        judge(entries.back(), QString::fromUtf8("«%1»").arg(QFileInfo(piece.file).fileName()), problems,
+              outcome.warnings);
       } else if (base) {
         std::optional<QByteArray> data = base->find(piece.entry);
         if (!data)
@@ -80,6 +99,8 @@ Outcome buildPack(const Options& options) {
                           .arg(piece.expected, base->path(), piece.entry));
         entries.push_back({piece.entry, *data});
         outcome.fromBase << piece.entry;
+        judge(entries.back(), QString::fromUtf8("«%1» (%2)").arg(base->path(), piece.entry), problems,
+              outcome.warnings);
       } else if (piece.face) {
         facesMissing = true;  // one line for all the faces, below
       } else {

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "format/entries.h"
+#include "format/wave.h"
 #include "tools/pack/error.h"
 #include "tools/pack/jpeg.h"
 #include "tools/pack/picture.h"
@@ -71,16 +72,9 @@ QByteArray faceJpeg(const QImage& tile) { return encodeJpeg(tile.mirrored(true, 
 
 QByteArray backJpeg(const QImage& tile) { return encodeJpeg(tile, kJpegQuality); }
 
-QByteArray backgroundBmp(const QString& path, QSize expected, QStringList& warnings) {
+QByteArray backgroundBmp(const QString& path, QStringList& warnings) {
   checkFits(path);
   const QImage img = readPicture(path, QSize()).convertToFormat(QImage::Format_RGB32);
-  if (img.size() != expected)
-    warnings << QString::fromUtf8("«%1» размером %2×%3, а окно игры %4×%5")
-                    .arg(name(path))
-                    .arg(img.width())
-                    .arg(img.height())
-                    .arg(expected.width())
-                    .arg(expected.height());
   if (allKeyColour(img))
     warnings << QString::fromUtf8(
                     "«%1» весь одного цвета, цвета точки (5, высота-5), который вырезается по краям "
@@ -107,7 +101,7 @@ QByteArray checkedWave(const QString& path) {
   if (f.size() > format::kMaxEntryBytes)
     throw tooBigForPack(path);
   const QByteArray data = f.readAll();
-  if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
+  if (!format::isRiffWave(data))
     throw Error(QString::fromUtf8("«%1» — не звук RIFF WAVE").arg(name(path)));
   return data;
 }

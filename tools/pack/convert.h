@@ -22,9 +22,9 @@ QByteArray faceJpeg(const QImage& tile);
 QByteArray backJpeg(const QImage& tile);
 
 // A window background as a 24-bit BMP, at its own size; `warnings` gets a
-// line when the size is not `expected`, when the source is lossy, or when
-// it is all of the colour the window's outline is cut from.
-QByteArray backgroundBmp(const QString& path, QSize expected, QStringList& warnings);
+// line when the source is lossy, or when it is all of the colour the
+// window's outline is cut from. (Its size is judged with the game's checks.)
+QByteArray backgroundBmp(const QString& path, QStringList& warnings);
 
 // The file's bytes, after checking it is a RIFF WAVE.
 QByteArray checkedWave(const QString& path);
