@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImageWriter>
 #include <QtEndian>
+#include <optional>
 
 #include "fixtures.h"
 #include "format/jpeg.h"
@@ -181,6 +182,36 @@ TEST(Jpeg, HugeProgressivePictureIsRefused) {
     FAIL() << "decoded";
   } catch (const media::Error& e) {
     EXPECT_EQ(std::string(e.what()), "Не удалось прочитать картинку R001: картинка слишком велика");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture the size of a photo is decoded at load so its bytes can go,
+// yet it behaves as any other: its header is judged at load, its damage
+// is told when it is drawn, and every time.
+TEST(Jpeg, APhotoSizedPictureTellsItsDamageWhenDrawn) {
+  QImage noise(1600, 1600, QImage::Format_RGB32);
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * y) % 256, (x ^ y) % 256));
+  const QByteArray whole = fixtures::jpegOf(noise, 95);
+  ASSERT_GT(whole.size(), 1024 * 1024) << "not photo-sized";
+
+  const media::Picture fine(whole, "R003");
+  EXPECT_EQ(fine.size(), QSize(200, 200));
+  EXPECT_EQ(fine.image().size(), QSize(200, 200));
+
+  std::optional<media::Picture> cut;
+  ASSERT_NO_THROW(cut.emplace(whole.left(whole.size() * 6 / 10), "R003"));
+  for (int draw = 0; draw < 2; ++draw) {
+    try {
+      cut->image();
+      ADD_FAILURE() << "damaged pixels decoded";
+    } catch (const media::Error& e) {
+      EXPECT_EQ(std::string(e.what()), "Не удалось прочитать картинку R003: данные обрываются");
+    }
   }
 }
 
