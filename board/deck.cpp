@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "format/entries.h"
+
 namespace board {
 namespace {
 
@@ -14,12 +16,13 @@ std::mt19937_64& generator() {
 
 std::string identifier(int k) { return "00" + std::to_string(k); }
 
-std::string faceResource(int n) { return "R00" + std::to_string(n); }
+std::string faceResource(int n) { return format::faceEntry(n, format::kStandard).name; }
 
 void Dllload(const media::Pack& pack) {
   for (int n = 1; n <= kPairs; ++n)
     deck.faces[n] = media::Picture(media::readRCDATA(pack, faceResource(n)), faceResource(n));
-  deck.backpic = media::Picture(media::readRCDATA(pack, "rub"), "rub");
+  const std::string back = format::backEntry(format::kStandard).name;
+  deck.backpic = media::Picture(media::readRCDATA(pack, back), back);
 }
 
 void deal() {

@@ -7,17 +7,19 @@
 #include <QRect>
 #include <QSize>
 
+#include "format/entries.h"
+
 namespace layout {
 
 // Each window is exactly as large as its background (backfon1, backfon2).
-inline constexpr QSize kBoardSize(809, 597);
-inline constexpr QSize kResultSize(396, 216);
+inline constexpr QSize kBoardSize = format::backgroundSize(format::Window::Board, format::kStandard);
+inline constexpr QSize kResultSize = format::backgroundSize(format::Window::Result, format::kStandard);
 
 // The tiles: 4 rows of 9, numbered left to right from the top row, with
 // 15 px between neighbours.
 inline constexpr int kColumns = 9;
 inline constexpr int kRows = 4;
-inline constexpr QSize kTileSize(73, 121);
+inline constexpr QSize kTileSize = format::tileSize(format::kStandard);
 inline constexpr QPoint kGridOrigin(16, 16);
 inline constexpr QPoint kTilePitch(88, 136);
 

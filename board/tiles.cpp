@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "board/timeline.h"
+#include "format/entries.h"
 #include "media/pack.h"
 #include "ui/clock.h"
 
@@ -100,7 +101,7 @@ void Tiles::draw(QPainter& painter, int n) const {
 namespace board {
 
 void karty(Tiles& tiles, const media::Pack& pack) {
-  const media::Picture back(media::readRCDATA(pack, "rub"));
+  const media::Picture back(media::readRCDATA(pack, format::backEntry(format::kStandard).name));
   for (int n = 1; n <= kTiles; ++n) {
     tiles.setPicture(n, back);
     ui::Delay(kBackStepMs);

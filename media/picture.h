@@ -10,18 +10,6 @@
 
 namespace media {
 
-// Larger pictures are refused before decoding: a small file can claim a
-// size that would take gigabytes.
-inline constexpr int kMaxPictureSide = 8192;
-inline constexpr long long kMaxPicturePixels = 32LL * 1024 * 1024;
-bool pictureSizeAllowed(QSize size);
-
-// A tile's size. A larger JPEG is decoded scaled down by 1/2, 1/4 or 1/8,
-// the most that keeps it at least this large, so no picture decodes to more
-// than 1024 x 1024 pixels; the size a picture reports is the decoded one.
-inline constexpr int kTileWidth = 73;
-inline constexpr int kTileHeight = 121;
-
 class Picture {
  public:
   Picture() = default;
@@ -29,6 +17,10 @@ class Picture {
   explicit Picture(QByteArray jpeg);
   // The same, with the resource's name ("R001") for the error texts.
   Picture(QByteArray jpeg, std::string name);
+  // A larger JPEG is decoded scaled down by 1/2, 1/4 or 1/8, the most that
+  // still covers `cover`; without one, a tile of the standard set. The size
+  // a picture reports is the decoded one.
+  Picture(QByteArray jpeg, std::string name, QSize cover);
 
   bool isNull() const { return !data_; }
   // The same for every copy of one picture.
@@ -43,17 +35,5 @@ class Picture {
   struct Data;
   std::shared_ptr<Data> data_;
 };
-
-// Decodes a whole JPEG with libjpeg into RGB32, scaled down as above.
-// Throws media::Error on any error or warning (a truncated or corrupt
-// stream is an error, not a grey picture), for CMYK pictures, for sizes
-// beyond the limits above and for a progressive picture too large to hold.
-QImage decodeJpeg(const QByteArray& jpeg);
-// Reads only the header, with the same checks; throws media::Error when it
-// cannot.
-QSize jpegSize(const QByteArray& jpeg);
-// The same two with the resource's name ("R001") for the error texts.
-QImage decodeJpeg(const QByteArray& jpeg, const std::string& name);
-QSize jpegSize(const QByteArray& jpeg, const std::string& name);
 
 }  // namespace media

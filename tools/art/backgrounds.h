@@ -8,12 +8,13 @@
 #include <QSize>
 
 #include "board/layout.h"
+#include "format/entries.h"
 #include "tools/art/theme.h"
 
 namespace art {
 
-inline constexpr QSize kBoardSize = layout::kBoardSize;
-inline constexpr QSize kResultSize = layout::kResultSize;
+inline constexpr QSize kBoardSize = format::backgroundSize(format::Window::Board, format::kStandard);
+inline constexpr QSize kResultSize = format::backgroundSize(format::Window::Result, format::kStandard);
 
 QImage drawBoardBackground(const Theme& theme);
 QImage drawResultBackground(const Theme& theme);

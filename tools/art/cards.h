@@ -4,12 +4,13 @@
 #include <QImage>
 #include <QSize>
 
+#include "format/entries.h"
 #include "tools/art/theme.h"
 
 namespace art {
 
-inline constexpr QSize kFaceSize(71, 121);
-inline constexpr QSize kBackSize(73, 121);
+inline constexpr QSize kFaceSize = format::faceSize(format::kStandard);
+inline constexpr QSize kBackSize = format::tileSize(format::kStandard);
 
 // Face `index` (0..17) of the theme: its emoji on a light card.
 QImage drawFace(const Theme& theme, int index);

@@ -7,6 +7,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "format/entries.h"
+#include "format/wave.h"
 #include "tools/pack/error.h"
 #include "tools/pack/jpeg.h"
 #include "tools/pack/picture.h"
@@ -34,7 +36,7 @@ Error tooBigForPack(const QString& path) {
 // big photo is decoded for nothing.
 void checkFits(const QString& path) {
   const QSize size = QImageReader(path).size();
-  if (size.isValid() && 54 + qint64((size.width() * 3 + 3) / 4 * 4) * size.height() > kMaxEntryBytes)
+  if (size.isValid() && 54 + qint64((size.width() * 3 + 3) / 4 * 4) * size.height() > format::kMaxEntryBytes)
     throw tooBigForPack(path);
 }
 
@@ -70,16 +72,9 @@ QByteArray faceJpeg(const QImage& tile) { return encodeJpeg(tile.mirrored(true, 
 
 QByteArray backJpeg(const QImage& tile) { return encodeJpeg(tile, kJpegQuality); }
 
-QByteArray backgroundBmp(const QString& path, QSize expected, QStringList& warnings) {
+QByteArray backgroundBmp(const QString& path, QStringList& warnings) {
   checkFits(path);
   const QImage img = readPicture(path, QSize()).convertToFormat(QImage::Format_RGB32);
-  if (img.size() != expected)
-    warnings << QString::fromUtf8("«%1» размером %2×%3, а окно игры %4×%5")
-                    .arg(name(path))
-                    .arg(img.width())
-                    .arg(img.height())
-                    .arg(expected.width())
-                    .arg(expected.height());
   if (allKeyColour(img))
     warnings << QString::fromUtf8(
                     "«%1» весь одного цвета, цвета точки (5, высота-5), который вырезается по краям "
@@ -95,7 +90,7 @@ QByteArray backgroundBmp(const QString& path, QSize expected, QStringList& warni
   buffer.open(QIODevice::WriteOnly);
   if (!img.save(&buffer, "BMP"))
     throw Error(QString::fromUtf8("не удалось перевести «%1» в BMP").arg(name(path)));
-  if (bmp.size() > kMaxEntryBytes) throw tooBigForPack(path);
+  if (bmp.size() > format::kMaxEntryBytes) throw tooBigForPack(path);
   return bmp;
 }
 
@@ -103,10 +98,10 @@ QByteArray checkedWave(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly))
     throw Error(QString::fromUtf8("не удалось прочитать звук «%1» (%2)").arg(name(path), f.errorString()));
-  if (f.size() > kMaxEntryBytes)
+  if (f.size() > format::kMaxEntryBytes)
     throw tooBigForPack(path);
   const QByteArray data = f.readAll();
-  if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
+  if (!format::isRiffWave(data))
     throw Error(QString::fromUtf8("«%1» — не звук RIFF WAVE").arg(name(path)));
   return data;
 }

@@ -8,10 +8,6 @@
 
 namespace pack {
 
-inline constexpr QSize kFaceSize(71, 121);
-inline constexpr QSize kBackSize(73, 121);
-inline constexpr QSize kBoardSize(809, 597);
-inline constexpr QSize kResultSize(396, 216);
 inline constexpr int kJpegQuality = 92;
 
 // A picture of any size made to cover `size` (aspect kept, the middle cut
@@ -26,9 +22,9 @@ QByteArray faceJpeg(const QImage& tile);
 QByteArray backJpeg(const QImage& tile);
 
 // A window background as a 24-bit BMP, at its own size; `warnings` gets a
-// line when the size is not `expected`, when the source is lossy, or when
-// it is all of the colour the window's outline is cut from.
-QByteArray backgroundBmp(const QString& path, QSize expected, QStringList& warnings);
+// line when the source is lossy, or when it is all of the colour the
+// window's outline is cut from. (Its size is judged with the game's checks.)
+QByteArray backgroundBmp(const QString& path, QStringList& warnings);
 
 // The file's bytes, after checking it is a RIFF WAVE.
 QByteArray checkedWave(const QString& path);

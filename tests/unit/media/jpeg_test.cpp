@@ -4,8 +4,10 @@
 #include <QColor>
 #include <QImageWriter>
 #include <QtEndian>
+#include <optional>
 
 #include "fixtures.h"
+#include "format/jpeg.h"
 #include "media/error.h"
 #include "media/picture.h"
 
@@ -33,7 +35,7 @@ TEST(Jpeg, DecodesToTheSourceSizeAndColours) {
 TEST(Jpeg, GreyPicturesDecodeToo) {
   QImage grey(40, 30, QImage::Format_Grayscale8);
   grey.fill(QColor(90, 90, 90));
-  const QImage image = media::decodeJpeg(fixtures::jpegOf(grey));
+  const QImage image = media::Picture(fixtures::jpegOf(grey)).image();
   ASSERT_EQ(image.size(), QSize(40, 30));
   EXPECT_LE(distance(image.pixel(20, 15), qRgb(90, 90, 90)), 3);
 }
@@ -118,7 +120,8 @@ TEST_P(DamagedJpeg, FailsAtTheRightTimeEveryTime) {
     EXPECT_TRUE(d.headerFails) << e.what();
     text = e.what();
   }
-  EXPECT_THROW(media::decodeJpeg(bytes), media::Error);
+  // Decoded whole, without the tile's reduction, it is refused as well.
+  EXPECT_THROW(format::decodeJpeg(bytes, QSize(), format::kPackJpeg), format::JpegError);
   if (d.message) {
     EXPECT_EQ(text, d.message);
   } else {
@@ -179,6 +182,36 @@ TEST(Jpeg, HugeProgressivePictureIsRefused) {
     FAIL() << "decoded";
   } catch (const media::Error& e) {
     EXPECT_EQ(std::string(e.what()), "Не удалось прочитать картинку R001: картинка слишком велика");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture the size of a photo is decoded at load so its bytes can go,
+// yet it behaves as any other: its header is judged at load, its damage
+// is told when it is drawn, and every time.
+TEST(Jpeg, APhotoSizedPictureTellsItsDamageWhenDrawn) {
+  QImage noise(1600, 1600, QImage::Format_RGB32);
+  for (int y = 0; y < noise.height(); ++y)
+    for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * y) % 256, (x ^ y) % 256));
+  const QByteArray whole = fixtures::jpegOf(noise, 95);
+  ASSERT_GT(whole.size(), 1024 * 1024) << "not photo-sized";
+
+  const media::Picture fine(whole, "R003");
+  EXPECT_EQ(fine.size(), QSize(200, 200));
+  EXPECT_EQ(fine.image().size(), QSize(200, 200));
+
+  std::optional<media::Picture> cut;
+  ASSERT_NO_THROW(cut.emplace(whole.left(whole.size() * 6 / 10), "R003"));
+  for (int draw = 0; draw < 2; ++draw) {
+    try {
+      cut->image();
+      ADD_FAILURE() << "damaged pixels decoded";
+    } catch (const media::Error& e) {
+      EXPECT_EQ(std::string(e.what()), "Не удалось прочитать картинку R003: данные обрываются");
+    }
   }
 }
 

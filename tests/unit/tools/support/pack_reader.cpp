@@ -1,33 +1,40 @@
 #include "unit/tools/support/pack_reader.h"
 
 #include <QFile>
+#include <memory>
 #include <gtest/gtest.h>
 #include <zip.h>
+
+#include "format/archive.h"
 
 namespace tools_test {
 
 PackEntries readPack(const QString& path) {
   PackEntries out;
-  int code = 0;
-  zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (!z) {
-    ADD_FAILURE() << "not a readable zip: " << path.toStdString() << " (code " << code << ")";
+  const std::unique_ptr<format::Archive> archive = format::Archive::open(QFile::encodeName(path).toStdString());
+  if (!archive) {
+    ADD_FAILURE() << "not a readable pack: " << path.toStdString();
     return out;
   }
-  const zip_int64_t n = zip_get_num_entries(z, 0);
-  for (zip_int64_t i = 0; i < n; ++i) {
-    zip_stat_t st;
-    zip_stat_index(z, zip_uint64_t(i), 0, &st);
-    QByteArray data(qsizetype(st.size), '\0');
-    zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
-    EXPECT_NE(f, nullptr) << st.name;
-    if (!f) continue;
-    EXPECT_EQ(zip_fread(f, data.data(), st.size), zip_int64_t(st.size)) << st.name;
-    EXPECT_EQ(zip_fclose(f), 0) << "CRC or read error in " << st.name;
-    out[QString::fromUtf8(st.name)] = data;
+  for (const std::string& name : archive->names()) {
+    try {
+      out[QString::fromStdString(name)] = archive->read(name).value();
+    } catch (const format::EntryError& e) {
+      ADD_FAILURE() << "CRC or read error in " << name << ": " << e.what();
+    }
   }
-  zip_discard(z);
   return out;
+}
+
+void writeZip(const QString& path, const PackEntries& entries) {
+  int code = 0;
+  zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(z, nullptr) << path.toStdString();
+  for (const auto& [name, data] : entries) {
+    zip_source_t* src = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
+    ASSERT_GE(zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8), 0) << name.toStdString();
+  }
+  ASSERT_EQ(zip_close(z), 0) << path.toStdString();
 }
 
 QString gameDir() {

@@ -9,8 +9,11 @@ namespace tools_test {
 
 using PackEntries = std::map<QString, QByteArray>;
 
-// Fails the current test (and gives nothing) when the file is not a zip.
+// Read with the pack format's own reader; fails the current test (and
+// gives nothing) when the file is not a pack or an entry does not read.
 PackEntries readPack(const QString& path);
+// A zip of exactly these entries, for packs no builder would write.
+void writeZip(const QString& path, const PackEntries& entries);
 
 // The game folder the build made: $TIMPA_GAME_DIR.
 QString gameDir();

@@ -49,10 +49,11 @@ QByteArray readBytes(const QString& path) {
 
 namespace {
 
-// A tiny valid 16-bit mono RIFF WAVE.
+// A tiny valid 16-bit mono RIFF WAVE. ("\x00" "data": a hex escape would
+// swallow the "da".)
 QByteArray tinyWave() {
   QByteArray w("RIFF\x2C\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x44\xAC\x00\x00"
-               "\x88\x58\x01\x00\x02\x00\x10\x00data\x08\x00\x00\x00",
+               "\x88\x58\x01\x00\x02\x00\x10\x00" "data\x08\x00\x00\x00",
                44);
   w.append(8, '\0');
   return w;

@@ -1,0 +1,116 @@
+// A background is cut to its window before anything else is made of it:
+// a picture that claims far more than its window costs no more than it.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QtEndian>
+
+#include "format/bitmap.h"
+#include "format/entries.h"
+
+namespace {
+
+const QSize kBoard = format::backgroundSize(format::Window::Board, format::kStandard);
+
+QByteArray bmpOf(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, "BMP"));
+  return bytes;
+}
+
+// An 8-bit RLE picture of `w` × `h` whose data end at once: two colours,
+// one run of `run` pixels of colour 1 in the bottom row, then the end.
+QByteArray rle8(qint32 w, qint32 h, quint8 run) {
+  QByteArray b(14 + 40 + 8, '\0');
+  b[0] = 'B';
+  b[1] = 'M';
+  qToLittleEndian<quint32>(quint32(b.size()), b.data() + 10);
+  qToLittleEndian<quint32>(40, b.data() + 14);
+  qToLittleEndian<qint32>(w, b.data() + 18);
+  qToLittleEndian<qint32>(h, b.data() + 22);
+  qToLittleEndian<quint16>(1, b.data() + 26);
+  qToLittleEndian<quint16>(8, b.data() + 28);
+  qToLittleEndian<quint32>(1, b.data() + 30);  // BI_RLE8
+  qToLittleEndian<quint32>(2, b.data() + 46);  // colours used
+  qToLittleEndian<quint32>(0x00204060, b.data() + 54);
+  qToLittleEndian<quint32>(0x00ffffff, b.data() + 58);
+  b.append(char(run)).append(char(1)).append('\0').append('\1');
+  qToLittleEndian<quint32>(quint32(b.size()), b.data() + 2);
+  return b;
+}
+
+TEST(Bitmap, ALargerPictureIsCutToItsWindow) {
+  QImage big(1000, 700, QImage::Format_RGB32);
+  big.fill(qRgb(10, 20, 30));
+  big.setPixel(0, 0, qRgb(200, 0, 0));
+  big.setPixel(kBoard.width() - 1, kBoard.height() - 1, qRgb(0, 200, 0));
+  big.setPixel(kBoard.width(), 0, qRgb(0, 0, 200));
+  const QImage cut = format::decodeBitmap(bmpOf(big), kBoard);
+  ASSERT_EQ(cut.size(), kBoard);
+  EXPECT_EQ(cut.format(), QImage::Format_RGB32);
+  EXPECT_EQ(cut.pixel(0, 0), qRgb(200, 0, 0));
+  EXPECT_EQ(cut.pixel(kBoard.width() - 1, kBoard.height() - 1), qRgb(0, 200, 0));
+  // Its size as stored is what the header says, for the builder's warning.
+  EXPECT_EQ(format::bitmapSize(bmpOf(big)), QSize(1000, 700));
+}
+
+TEST(Bitmap, WithinItsWindowAPictureIsKeptWhole) {
+  const struct {
+    QSize size;
+    QSize kept;
+  } cases[] = {
+      {{300, 200}, {300, 200}},  // smaller both ways
+      {{900, 100}, {809, 100}},  // wider only
+      {{100, 900}, {100, 597}},  // taller only
+      {{809, 597}, {809, 597}},
+  };
+  for (const auto& c : cases) {
+    QImage image(c.size, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    EXPECT_EQ(format::decodeBitmap(bmpOf(image), kBoard).size(), c.kept) << c.size.width() << "x" << c.size.height();
+  }
+  // No window: the picture as it is.
+  QImage image(900, 700, QImage::Format_RGB32);
+  image.fill(0);
+  EXPECT_EQ(format::decodeBitmap(bmpOf(image), QSize()).size(), QSize(900, 700));
+}
+
+// A few bytes of RLE can claim the largest picture allowed; the part the
+// window shows is the part kept, in the colours the file gives it.
+TEST(Bitmap, AnRlePictureClaimingTheMostIsCutToo) {
+  const QImage cut = format::decodeBitmap(rle8(8192, 4096, 20), kBoard);
+  ASSERT_EQ(cut.size(), kBoard);
+  // The bottom row of the picture is far below the window; all the window
+  // shows is what the file never painted: colour 0.
+  EXPECT_EQ(cut.pixel(0, 0), qRgb(0x20, 0x40, 0x60));
+  EXPECT_EQ(cut.pixel(kBoard.width() - 1, kBoard.height() - 1), qRgb(0x20, 0x40, 0x60));
+  const QImage small = format::decodeBitmap(rle8(40, 10, 20), kBoard);
+  ASSERT_EQ(small.size(), QSize(40, 10));
+  EXPECT_EQ(small.pixel(19, 9), qRgb(255, 255, 255));
+  EXPECT_EQ(small.pixel(20, 9), qRgb(0x20, 0x40, 0x60));
+}
+
+TEST(Bitmap, DamageAndBombsAreRefused) {
+  const struct {
+    const char* label;
+    QByteArray bytes;
+    format::BitmapError::Cause cause;
+  } cases[] = {
+      {"empty", QByteArray(), format::BitmapError::Cause::Damaged},
+      {"not_bmp", QByteArray("GIF89a and so on, for long enough"), format::BitmapError::Cause::Damaged},
+      {"rows_missing", bmpOf(QImage(64, 64, QImage::Format_RGB32)).left(2000), format::BitmapError::Cause::Damaged},
+      {"wider_than_allowed", rle8(8193, 2, 1), format::BitmapError::Cause::TooLarge},
+  };
+  for (const auto& c : cases) {
+    try {
+      format::decodeBitmap(c.bytes, kBoard);
+      ADD_FAILURE() << c.label << " decoded";
+    } catch (const format::BitmapError& e) {
+      EXPECT_EQ(e.cause(), c.cause) << c.label;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include "encode.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+// clang-format off: jpeglib.h needs FILE and size_t declared before it
+#include <jpeglib.h>
+// clang-format on
+
+namespace format_test {
+
+namespace {
+
+struct Compressor {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  Compressor() {
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+  }
+  ~Compressor() {
+    jpeg_destroy_compress(&cinfo);
+    std::free(buffer);
+  }
+  QByteArray write(const std::vector<unsigned char>& pixels, int components) {
+    jpeg_start_compress(&cinfo, TRUE);
+    const std::size_t stride = std::size_t(cinfo.image_width) * std::size_t(components);
+    while (cinfo.next_scanline < cinfo.image_height) {
+      JSAMPROW row = const_cast<JSAMPLE*>(pixels.data() + stride * cinfo.next_scanline);
+      jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    return QByteArray(reinterpret_cast<const char*>(buffer), qsizetype(size));
+  }
+};
+
+jpeg_scan_info scan(int ss, int se, int ah, int al) {
+  jpeg_scan_info s{};
+  s.comps_in_scan = 1;
+  s.component_index[0] = 0;
+  s.Ss = ss;
+  s.Se = se;
+  s.Ah = ah;
+  s.Al = al;
+  return s;
+}
+
+}  // namespace
+
+QByteArray progressiveJpeg(int side, int scans) {
+  constexpr int kMaxRefinements = 10;  // the most bits libjpeg's encoder lets a scan hold back
+  if (scans < 64 || scans > 64 + 63 * kMaxRefinements) throw std::invalid_argument("scans");
+  Compressor c;
+  c.cinfo.image_width = JDIMENSION(side);
+  c.cinfo.image_height = JDIMENSION(side);
+  c.cinfo.input_components = 1;
+  c.cinfo.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c.cinfo);
+  // DC whole, then each AC coefficient alone: first its high bits, then a
+  // scan for each bit held back, as many as the count asks for.
+  std::vector<jpeg_scan_info> script = {scan(0, 0, 0, 0)};
+  int extra = scans - 64;
+  for (int k = 1; k <= 63; ++k) {
+    const int held = std::min(kMaxRefinements, extra);
+    extra -= held;
+    script.push_back(scan(k, k, 0, held));
+    for (int a = held; a > 0; --a) script.push_back(scan(k, k, a, a - 1));
+  }
+  c.cinfo.scan_info = script.data();
+  c.cinfo.num_scans = int(script.size());
+  std::vector<unsigned char> pixels(std::size_t(side) * std::size_t(side));
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>((i * 37) % 251);
+  return c.write(pixels, 1);
+}
+
+QByteArray cmykJpeg(int w, int h, int cyan, int magenta, int yellow, int black) {
+  Compressor c;
+  c.cinfo.image_width = JDIMENSION(w);
+  c.cinfo.image_height = JDIMENSION(h);
+  c.cinfo.input_components = 4;
+  c.cinfo.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&c.cinfo);
+  jpeg_set_quality(&c.cinfo, 95, TRUE);
+  const unsigned char ink[4] = {static_cast<unsigned char>(255 - cyan), static_cast<unsigned char>(255 - magenta),
+                                static_cast<unsigned char>(255 - yellow), static_cast<unsigned char>(255 - black)};
+  std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = ink[i % 4];
+  return c.write(pixels, 4);
+}
+
+}  // namespace format_test
