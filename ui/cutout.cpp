@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <cmath>
 
 namespace ui {
 namespace {
@@ -20,8 +21,9 @@ class CutOut : public QWidget {
     show();
     raise();
   }
-  void setAway(const QRegion& away) {
+  void setAway(const QRegion& away, qreal ratio) {
     away_ = away;
+    ratio_ = ratio;
     update();
   }
 
@@ -29,11 +31,15 @@ class CutOut : public QWidget {
   void paintEvent(QPaintEvent* event) override {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Clear);
-    for (const QRect& r : away_ & event->region()) painter.fillRect(r, Qt::transparent);
+    painter.scale(1 / ratio_, 1 / ratio_);
+    QRegion exposed;
+    for (const QRect& r : event->region()) exposed += covering(r, ratio_);
+    for (const QRect& r : away_ & exposed) painter.fillRect(r, Qt::transparent);
   }
 
  private:
-  QRegion away_;
+  QRegion away_;  // in the outline's own pixels
+  qreal ratio_ = 1.0;
 };
 
 // Found by name: it has no meta-object of its own to be cast by.
@@ -44,13 +50,22 @@ CutOut* cutOutOf(QWidget& window) {
 
 }  // namespace
 
-void cutOut(QWidget& window, const QRegion& shape) {
+void cutOut(QWidget& window, const QRegion& shape, qreal ratio) {
   CutOut* cut = cutOutOf(window);
   if (!cut) {
     window.setAttribute(Qt::WA_TranslucentBackground);
     cut = new CutOut(window);
   }
-  cut->setAway(QRegion(window.rect()) - shape);
+  cut->setAway(QRegion(covering(window.rect(), ratio)) - shape, ratio);
+}
+
+QRect covering(const QRect& r, qreal factor) {
+  if (factor == 1.0) return r;
+  const int left = static_cast<int>(std::floor(r.left() * factor));
+  const int top = static_cast<int>(std::floor(r.top() * factor));
+  const int right = static_cast<int>(std::ceil((r.right() + 1) * factor));
+  const int bottom = static_cast<int>(std::ceil((r.bottom() + 1) * factor));
+  return QRect(left, top, right - left, bottom - top);
 }
 
 // An effect on the window paints it and its children with the alpha; a

@@ -10,6 +10,7 @@
 
 #include "ui/box.h"
 #include "ui/compositor.h"
+#include "ui/cutout.h"
 #include "ui/window.h"
 
 namespace ui {
@@ -18,7 +19,7 @@ namespace {
 struct Dressed {
   QPointer<QWidget> window;
   std::uint8_t alpha = 255;
-  QRegion shape;
+  Outline shape;
   bool shaped = false;
 };
 std::vector<Dressed> dressed;
@@ -55,6 +56,14 @@ Dressed& recordOf(QWidget& window, bool& isNew) {
   return dressed.emplace_back(d);
 }
 
+// A window pixel is kept where any of its picture's pixels is.
+QRegion coarser(const QRegion& fine, qreal ratio) {
+  if (ratio == 1.0) return fine;
+  QRegion coarse;
+  for (const QRect& r : fine) coarse += covering(r, 1 / ratio);
+  return coarse;
+}
+
 }  // namespace
 
 Surface& surface() {
@@ -89,15 +98,16 @@ void setAlpha(QWidget& window, std::uint8_t alpha) {
     surface().setAlpha(window, alpha);
 }
 
-void applyShape(QWidget& window, const QRegion& region) {
+void applyShape(QWidget& window, const QRegion& region, qreal ratio) {
   bool isNew = false;
   Dressed& d = recordOf(window, isNew);
-  d.shape = region;
+  const Outline outline{coarser(region, ratio), region, ratio};
+  d.shape = outline;
   d.shaped = true;
   if (isNew)
-    surface().adopt(window, d.alpha, region, true);
+    surface().adopt(window, d.alpha, outline, true);
   else
-    surface().applyShape(window, region);
+    surface().applyShape(window, outline);
 }
 
 void belongTo(QWidget& window, QWidget& owner) { surface().belongTo(window, owner); }

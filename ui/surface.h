@@ -18,15 +18,23 @@ namespace ui {
 
 class Box;
 
+// What a window keeps of itself: in window pixels, and as finely as its
+// picture tells, `ratio` picture pixels to a window pixel.
+struct Outline {
+  QRegion coarse;
+  QRegion fine;
+  qreal ratio = 1.0;
+};
+
 class Surface {
  public:
   virtual ~Surface() = default;
 
   // Takes `window` over from the way before, or dresses it on its first
   // alpha or outline: as it is now, `alpha` and (when `shaped`) `shape`.
-  virtual void adopt(QWidget& window, std::uint8_t alpha, const QRegion& shape, bool shaped) = 0;
+  virtual void adopt(QWidget& window, std::uint8_t alpha, const Outline& shape, bool shaped) = 0;
   virtual void setAlpha(QWidget& window, std::uint8_t alpha) = 0;
-  virtual void applyShape(QWidget& window, const QRegion& shape) = 0;
+  virtual void applyShape(QWidget& window, const Outline& shape) = 0;
 
   // Makes `window` (hidden) belong to `owner`, so that it shows over it.
   virtual void belongTo(QWidget& window, QWidget& owner) = 0;

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
-#include <cmath>
 #include <vector>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -26,13 +25,10 @@ void setInput(QWidget& window, const QRegion& shape) {
   if (!c || !window.internalWinId()) return;
   const qreal ratio = window.windowHandle() ? window.windowHandle()->devicePixelRatio() : 1.0;
   std::vector<xcb_rectangle_t> rects;
-  for (const QRect& r : shape) {
-    const int left = static_cast<int>(std::floor(r.left() * ratio));
-    const int top = static_cast<int>(std::floor(r.top() * ratio));
-    const int right = static_cast<int>(std::ceil((r.right() + 1) * ratio));
-    const int bottom = static_cast<int>(std::ceil((r.bottom() + 1) * ratio));
-    rects.push_back({static_cast<int16_t>(left), static_cast<int16_t>(top),
-                     static_cast<uint16_t>(right - left), static_cast<uint16_t>(bottom - top)});
+  for (const QRect& logical : shape) {
+    const QRect r = covering(logical, ratio);
+    rects.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), static_cast<uint16_t>(r.width()),
+                     static_cast<uint16_t>(r.height())});
   }
   xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
                        static_cast<xcb_window_t>(window.internalWinId()), 0, 0,
@@ -80,7 +76,7 @@ void takeAlphaChannel(QWidget& window) {
 
 class CompositedX11 : public PlainX11 {
  public:
-  void adopt(QWidget& window, std::uint8_t alpha, const QRegion& shape, bool shaped) override {
+  void adopt(QWidget& window, std::uint8_t alpha, const Outline& shape, bool shaped) override {
     window.setWindowOpacity(1.0);
     takeAlphaChannel(window);
     if (!window.findChild<InputKeeper*>(QString(), Qt::FindDirectChildrenOnly))
@@ -95,11 +91,12 @@ class CompositedX11 : public PlainX11 {
     window.repaint();
     if (xcb_connection_t* c = xcb()) xcb_flush(c);
   }
-  void applyShape(QWidget& window, const QRegion& shape) override {
+  // Clicks may stay at the window's own density.
+  void applyShape(QWidget& window, const Outline& shape) override {
     window.clearMask();
-    cutOut(window, shape);
-    window.setProperty(kInput, QVariant::fromValue(shape));
-    setInput(window, shape);
+    cutOut(window, shape.fine, shape.ratio);
+    window.setProperty(kInput, QVariant::fromValue(shape.coarse));
+    setInput(window, shape.coarse);
   }
 };
 

@@ -132,18 +132,18 @@ class PanelBox : public Box {
 
 class Wayland : public Surface {
  public:
-  void adopt(QWidget& window, std::uint8_t alpha, const QRegion& shape, bool shaped) override {
+  void adopt(QWidget& window, std::uint8_t alpha, const Outline& shape, bool shaped) override {
     if (shaped) applyShape(window, shape);
     setAlpha(window, alpha);
   }
   void setAlpha(QWidget& window, std::uint8_t alpha) override { paintAlpha(window, alpha); }
   // The mask keeps clicks off the cut-out pixels: it is the surface's input region.
-  void applyShape(QWidget& window, const QRegion& shape) override {
-    window.setMask(shape.isEmpty() ? QRegion(-1, -1, 1, 1) : shape);
+  void applyShape(QWidget& window, const Outline& shape) override {
+    window.setMask(shape.coarse.isEmpty() ? QRegion(-1, -1, 1, 1) : shape.coarse);
     if (isPanel(window)) return;
     if (!window.findChild<ShapeKeeper*>(QString(), Qt::FindDirectChildrenOnly))
       window.installEventFilter(new ShapeKeeper(&window));
-    cutOut(window, shape);
+    cutOut(window, shape.fine, shape.ratio);
   }
   void belongTo(QWidget& window, QWidget& owner) override {
     window.setParent(&owner, Qt::Widget);

@@ -14,7 +14,7 @@ namespace ui {
 
 // What a compositing way left on the window goes: the painted alpha, the
 // cut-out pixels and the input region the shape now is again.
-void PlainX11::adopt(QWidget& window, std::uint8_t alpha, const QRegion& shape, bool shaped) {
+void PlainX11::adopt(QWidget& window, std::uint8_t alpha, const Outline& shape, bool shaped) {
   uncut(window);
   if (xcb_connection_t* c = xcb(); c && window.internalWinId())
     xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, static_cast<xcb_window_t>(window.internalWinId()),
@@ -32,8 +32,8 @@ void PlainX11::setAlpha(QWidget& window, std::uint8_t alpha) {
 
 // Qt reads an empty mask as no mask at all, so a pixel outside the window
 // stands in for "nothing".
-void PlainX11::applyShape(QWidget& window, const QRegion& shape) {
-  window.setMask(shape.isEmpty() ? QRegion(-1, -1, 1, 1) : shape);
+void PlainX11::applyShape(QWidget& window, const Outline& shape) {
+  window.setMask(shape.coarse.isEmpty() ? QRegion(-1, -1, 1, 1) : shape.coarse);
 }
 
 // A dialog of the board's: the window manager knows whose it is, and a

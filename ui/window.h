@@ -18,8 +18,11 @@ void fade(QWidget& window, std::uint8_t& alpha, int step);
 void setAlpha(QWidget& window, std::uint8_t alpha);
 
 // Makes `region` the window's visible and clickable shape; an empty region
-// leaves nothing of the window.
-void applyShape(QWidget& window, const QRegion& region);
+// leaves nothing of the window. The region is in the pixels of the picture
+// it comes from, `ratio` of them to a window pixel: where transparent pixels
+// draw the outline it follows them at the screen's own density, and where
+// the window shape does, at the window's.
+void applyShape(QWidget& window, const QRegion& region, qreal ratio = 1.0);
 
 // Makes `window` (hidden) belong to `owner`: a dialog of its, so the
 // taskbar lists the game once, or a part of the owner's surface where that

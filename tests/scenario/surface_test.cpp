@@ -7,6 +7,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QWindow>
 
@@ -172,6 +173,34 @@ TEST_F(GameTest, CompositorComingAndGoingKeepsTheOutlineAndTheAlpha) {
   EXPECT_EQ(qAlpha(form1->grab().toImage().pixel(form1->width() / 2, form1->height() / 2)), 255);
   keyAt(clock.now() + 100, Qt::Key_Escape);
   clock.runUntil([&] { return boardClosed(); });
+}
+
+// On a screen of twice the density the outline follows its picture's own
+// pixels where transparent pixels draw it; the window shape keeps every
+// window pixel any of them keeps.
+class Opaque : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::gray); }
+};
+
+TEST(Outline, FollowsThePictureAtItsOwnDensity) {
+  Opaque window;
+  window.setFixedSize(20, 20);
+  const QRegion fine = QRegion(0, 0, 40, 40) - QRegion(0, 0, 1, 40) - QRegion(38, 0, 2, 40);
+
+  ui::chooseWay(ui::Way::compositedX11);
+  ui::applyShape(window, fine, 2.0);
+  QImage drawn(40, 40, QImage::Format_ARGB32_Premultiplied);
+  drawn.setDevicePixelRatio(2.0);
+  drawn.fill(Qt::transparent);
+  window.render(&drawn);
+  ui::chooseWay(ui::Way::plainX11);
+
+  EXPECT_EQ(qAlpha(drawn.pixel(0, 10)), 0) << "a cut-out picture pixel";
+  EXPECT_EQ(qAlpha(drawn.pixel(1, 10)), 255) << "its kept neighbour in the same window pixel";
+  EXPECT_EQ(qAlpha(drawn.pixel(38, 10)), 0);
+  EXPECT_EQ(qAlpha(drawn.pixel(37, 10)), 255);
+  EXPECT_EQ(window.mask(), QRegion(0, 0, 19, 20)) << "the shape keeps the half-kept window pixel";
 }
 
 }  // namespace
