@@ -558,9 +558,14 @@ def about(board, key, caption=False, limit=20):
     bx, by = on_screen(board)
     x = x_connection()
     x.move(bx + 740, by + 580)
-    time.sleep(0.5)
-    before = screen()
     skip = (bx, by + CLOCK_ROWS[0], bx + 130, by + CLOCK_ROWS[1])
+    # A loaded compositor may take a while to draw the pointer's move.
+    before = screen()
+    for _ in range(25):
+        time.sleep(0.2)
+        before, last = screen(), before
+        if not changed_box(last, before, skip):
+            break
     x.click(bx + 740, by + 580)
     deadline = time.monotonic() + limit
     box, last = None, None
