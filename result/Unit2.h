@@ -35,8 +35,8 @@ class TForm2 : public QWidget {
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  // Tab chooses a link here; it never moves the focus, which as a part of
-  // the board's surface (Wayland) it would hand to the board.
+  // Tab chooses a link here; it never moves the focus, which, drawn as a
+  // part of the board's surface, it would hand to the board.
   bool focusNextPrevChild(bool) override { return false; }
 
  private:

@@ -17,6 +17,9 @@ play=(
   libzip-dev
   libjpeg-dev
   libxcb1-dev
+  libxcb-shape0-dev
+  libxcb-xfixes0-dev
+  librsvg2-bin
   fonts-noto-color-emoji
   fonts-dejavu-core
   fonts-dejavu-extra

@@ -1,7 +1,7 @@
 #pragma once
 // What both windows share: the alpha fade, the outline, where a window goes
 // and whose it is, modal showing on the game clock, and the application's
-// title. Where X11 and Wayland differ, these decide at run time.
+// title. How the screen draws them is ui/surface.h's to decide.
 #include <QString>
 #include <cstdint>
 
@@ -12,10 +12,6 @@ namespace ui {
 
 QString appTitle();
 
-// Whether the windows are Wayland surfaces, which the compositor places and
-// which have no window opacity or shape of their own.
-bool onWayland();
-
 // 51 steps adding `step` (+5 or -5) to `alpha`, wrapping modulo 256, with
 // Delay(10) after each; the window's opacity follows the alpha.
 void fade(QWidget& window, std::uint8_t& alpha, int step);
@@ -25,14 +21,14 @@ void setAlpha(QWidget& window, std::uint8_t alpha);
 // leaves nothing of the window.
 void applyShape(QWidget& window, const QRegion& region);
 
-// Makes `window` (hidden) belong to `owner`: a dialog of its on X11, so the
-// taskbar lists the game once; on Wayland a part of the owner's surface,
-// the one way to show it over the owner.
+// Makes `window` (hidden) belong to `owner`: a dialog of its, so the
+// taskbar lists the game once, or a part of the owner's surface where that
+// is the one way to show it over the owner.
 void belongTo(QWidget& window, QWidget& owner);
 
-// Puts the centre of `window` on the centre of `owner` (on the primary
-// screen's when null), never above or left of the screen's corner; a part
-// of a surface goes on its surface's centre.
+// Puts the centre of `window`, frame and all, on the centre of `owner` (on
+// the primary screen's when null), never above or left of the screen's
+// corner; a part of a surface goes on its surface's centre.
 void centreOn(QWidget& window, const QWidget* owner);
 
 // Shows `window` so that no other window of the program takes input (a part
@@ -40,8 +36,9 @@ void centreOn(QWidget& window, const QWidget* owner);
 // repaints and the window's own events go on meanwhile.
 void showModal(QWidget& window);
 
-// A message box centred on the screen (on Wayland, on the board shown): the text (a carriage return starts a
-// new line), no icon, one OK button that Enter and Esc press.
+// A message box centred on the screen (where a client cannot place its
+// windows, on the board shown): the text (a carriage return starts a new
+// line), no icon, one OK button that Enter and Esc press, the title as caption.
 void message(const QString& text);
 
 // Asks the application to end once control is back in the main loop; the

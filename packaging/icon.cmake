@@ -1,0 +1,16 @@
+# The game's icon, drawn from timpa.svg at the sizes taskbars and window
+# switchers ask for. Qt reads no SVG without its Svg module, which the game
+# does without: the window icon and the theme's fixed sizes are PNGs.
+find_program(TIMPA_RSVG rsvg-convert REQUIRED)
+set(TIMPA_ICON_SIZES 16 24 32 48 64 128 256)
+set(TIMPA_ICON_PNGS "")
+foreach(size ${TIMPA_ICON_SIZES})
+  set(png ${CMAKE_BINARY_DIR}/icon/timpa-${size}.png)
+  add_custom_command(OUTPUT ${png}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/timpa.svg
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icon
+    COMMAND ${TIMPA_RSVG} -w ${size} -h ${size} -o ${png} ${CMAKE_SOURCE_DIR}/packaging/timpa.svg
+    VERBATIM)
+  list(APPEND TIMPA_ICON_PNGS ${png})
+endforeach()
+qt_add_resources(timpa timpa_icon PREFIX /timpa BASE ${CMAKE_BINARY_DIR}/icon FILES ${TIMPA_ICON_PNGS})

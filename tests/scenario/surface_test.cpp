@@ -1,0 +1,177 @@
+// The ways the screen draws the game, tried on the offscreen platform: the
+// about box's lines; boxes and the result window drawn on the board's own
+// surface, as on Wayland, where a close request reaches the board; and a
+// compositing manager that comes and goes while the board shows.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWindow>
+
+#include "board/game.h"
+#include "board/turning.h"
+#include "media/shape.h"
+#include "support/game.h"
+#include "ui/surface.h"
+#include "ui/window.h"
+
+using testing_support::GameTest;
+
+namespace {
+
+constexpr std::uint32_t kPlay = 15050;
+
+// A close request from the window system on the board's window, as a
+// compositor sends it to the surface whatever is drawn on it.
+void closeRequest(QWidget& window) {
+  QCloseEvent request;
+  QCoreApplication::sendEvent(window.windowHandle(), &request);
+}
+
+// The box shown now: a modal window, or a part of the board.
+QMessageBox* openBox(QWidget& board) {
+  if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return box;
+  for (auto* box : board.findChildren<QMessageBox*>())
+    if (box->isVisible()) return box;
+  return nullptr;
+}
+
+TEST_F(GameTest, AboutBoxShowsEachLineWholeOnItsOwnLine) {
+  answerAfterMs = 2000;
+  start();
+  clickLink(kPlay + 500, form1->Label3);
+  int lineWidth = 0, labelWidth = 0, labelHeight = 0, lineHeight = 0;
+  clock.at(kPlay + 800, [&] {
+    QMessageBox* box = openBox(*form1);
+    ASSERT_TRUE(box);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_TRUE(label);
+    const QString fifth = box->text().split('\n').at(4);
+    ASSERT_TRUE(fifth.startsWith(QStringLiteral("В разработке")));
+    lineWidth = label->fontMetrics().horizontalAdvance(fifth);
+    lineHeight = label->fontMetrics().lineSpacing();
+    labelWidth = label->contentsRect().width();
+    labelHeight = label->height();
+  });
+  clock.runTo(kPlay + 3000);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_GE(labelWidth, lineWidth) << "the fifth line is not broken";
+  EXPECT_LT(labelHeight, 8 * lineHeight) << "seven lines, no more";
+  EXPECT_LE(testing_support::offCentre(boxes[0].geometry), 1);
+}
+
+class OnTheBoard : public GameTest {
+ protected:
+  OnTheBoard() { ui::chooseWay(ui::Way::wayland); }
+  ~OnTheBoard() override { ui::chooseWay(ui::Way::plainX11); }
+};
+
+TEST_F(OnTheBoard, CloseRequestWhileTheResultShowsEndsOnlyTheResult) {
+  writeFile("lbf.me", "true");
+  start();
+  const std::uint32_t last = kPlay + 40000;
+  playAllPairs(kPlay, kPlay + 500, last, last + 200);
+  const std::uint32_t faded = last + 200 + 90 + 180 + 510;
+  bool resultShown = false, resultPart = false;
+  clock.at(faded + 100, [&] {
+    resultShown = form2->isVisible();
+    resultPart = !form2->isWindow();
+    closeRequest(*form1);
+  });
+  bool resultAfter = true, boardAfter = false;
+  clock.at(faded + 300, [&] {
+    resultAfter = form2->isVisible();
+    boardAfter = form1->isVisible();
+  });
+  keyAt(faded + 1000, Qt::Key_Escape);
+  clock.runUntil([&] { return boardClosed() || clock.now() > faded + 5000; });
+
+  EXPECT_TRUE(resultShown && resultPart);
+  EXPECT_FALSE(resultAfter) << "the result window's modal display ended";
+  EXPECT_TRUE(boardAfter) << "the board stays";
+  EXPECT_EQ(restarts(), 0);
+  EXPECT_TRUE(boardClosed()) << "Esc on the board still ends the run";
+  EXPECT_EQ(readFile("lbf.me"), "false") << "written by Esc, not by the close";
+}
+
+TEST_F(OnTheBoard, BoxHasItsCaptionAndACloseRequestClosesOnlyIt) {
+  writeFile("lbf.me", "true");
+  start();
+  clickLink(kPlay + 500, form1->Label3);
+  QMessageBox* box = nullptr;
+  QString title;
+  QPoint offCentre;
+  int darkInCaption = 0, darkBelow = 0;
+  clock.at(kPlay + 800, [&] {
+    box = openBox(*form1);
+    ASSERT_TRUE(box);
+    ASSERT_FALSE(box->isWindow());
+    title = box->windowTitle();
+    offCentre = box->geometry().center() - form1->rect().center();
+    // The caption's letters are the only dark pixels above the text.
+    const QImage look = box->grab().toImage();
+    const int textTop = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->geometry().top();
+    for (int y = 2; y < textTop - 2; ++y)
+      for (int x = 2; x < look.width() - 2; ++x)
+        if (qGray(look.pixel(x, y)) < 100) ++darkInCaption;
+    for (int x = 2; x < look.width() - 2; ++x)
+      if (qGray(look.pixel(x, look.height() - 3)) < 100) ++darkBelow;
+    closeRequest(*form1);
+  });
+  bool boxAfter = true, boardAfter = false;
+  clock.at(kPlay + 1000, [&] {
+    boxAfter = openBox(*form1) != nullptr;
+    boardAfter = form1->isVisible();
+  });
+  pressTile(kPlay + 1200, 7);
+  clock.runTo(kPlay + 2000);
+
+  EXPECT_EQ(title, QStringLiteral("Тимпа"));
+  EXPECT_GT(darkInCaption, 20) << "the caption is drawn";
+  EXPECT_EQ(darkBelow, 0);
+  EXPECT_LE(std::max(std::abs(offCentre.x()), std::abs(offCentre.y())), 1) << "on the board's centre";
+  EXPECT_FALSE(boxAfter);
+  EXPECT_TRUE(boardAfter);
+  EXPECT_EQ(board::turn.moves, 1) << "the board takes clicks again";
+  EXPECT_EQ(readFile("lbf.me"), "true");
+}
+
+// A compositing manager that starts while the board shows, and ends again:
+// the outline goes over to transparent pixels and back to the window shape,
+// the alpha to painting and back to the window's opacity.
+TEST_F(GameTest, CompositorComingAndGoingKeepsTheOutlineAndTheAlpha) {
+  startAndPlay();
+  const QRegion shape = media::shaperegion(form1->Image37);
+  ASSERT_EQ(form1->mask(), shape);
+
+  ASSERT_TRUE(ready());
+  ui::chooseWay(ui::Way::compositedX11);
+  EXPECT_TRUE(form1->isVisible());
+  EXPECT_TRUE(form1->testAttribute(Qt::WA_TranslucentBackground));
+  EXPECT_TRUE(form1->mask().isEmpty()) << "no window shape for a compositor to honour";
+  EXPECT_DOUBLE_EQ(form1->windowOpacity(), 1.0);
+  EXPECT_EQ(form1->graphicsEffect(), nullptr) << "at full alpha";
+  // A cut-out pixel is cleared and a kept one drawn: the key colour's corner.
+  QImage drawn(form1->size(), QImage::Format_ARGB32_Premultiplied);
+  drawn.fill(Qt::transparent);
+  form1->render(&drawn);
+  EXPECT_EQ(qAlpha(drawn.pixel(2, form1->height() - 3)), 0);
+  EXPECT_EQ(qAlpha(drawn.pixel(form1->width() / 2, form1->height() / 2)), 255);
+  ui::setAlpha(*form1, 100);
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(form1->graphicsEffect());
+  ASSERT_TRUE(effect);
+  EXPECT_NEAR(effect->opacity(), 100 / 255.0, 1e-6);
+
+  ui::chooseWay(ui::Way::plainX11);
+  EXPECT_EQ(form1->mask(), shape);
+  EXPECT_NEAR(form1->windowOpacity(), 100 / 255.0, 0.01);
+  EXPECT_EQ(form1->graphicsEffect(), nullptr);
+  ui::setAlpha(*form1, 255);
+  EXPECT_EQ(qAlpha(form1->grab().toImage().pixel(form1->width() / 2, form1->height() / 2)), 255);
+  keyAt(clock.now() + 100, Qt::Key_Escape);
+  clock.runUntil([&] { return boardClosed(); });
+}
+
+}  // namespace

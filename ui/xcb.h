@@ -1,0 +1,20 @@
+#pragma once
+// The few X requests Qt has no words for.
+#include <QByteArray>
+#include <QMargins>
+#include <optional>
+#include <cstdint>
+
+struct xcb_connection_t;
+
+namespace ui {
+
+// The live X connection, or null (the offscreen and Wayland platforms).
+xcb_connection_t* xcb();
+// The atom of `name`, none when there is no X connection.
+std::uint32_t atom(const QByteArray& name);
+// The frame the window manager says it put around `window`, in X pixels;
+// nothing while it has said none.
+std::optional<QMargins> frameExtents(std::uint32_t window);
+
+}  // namespace ui
