@@ -6,7 +6,7 @@
 set -euo pipefail
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-E2E_TEST=$(basename "$0" .sh)
+export E2E_TEST=$(basename "$0" .sh)
 E2E_GAME_SRC=$(cd "$1" && pwd)
 for f in timpa blq.dll blx.dll lbf.me; do
   [ -s "$E2E_GAME_SRC/$f" ] || { echo "FAIL: $E2E_GAME_SRC/$f missing: build timpa and timpa_game_data" >&2; exit 1; }

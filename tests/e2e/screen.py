@@ -9,7 +9,7 @@ Wayland compositor draws them all into one X window of its own) the board,
 its boxes and the result window are found by their pixels.
 
 Usage as a program: screen.py composited — succeeds when a compositing
-manager owns the screen.
+manager owns the screen; screen.py settled — when the screen stands still.
 """
 import hashlib
 import os
@@ -44,6 +44,11 @@ def run(*args):
 
 def shots_dir():
     return os.environ.get("E2E_SHOTS", ".")
+
+
+def shots_name():
+    """What the screenshots of this test are named after."""
+    return os.environ.get("E2E_TEST", "screen")
 
 
 def tile_origin(n, scale=1):
@@ -462,7 +467,7 @@ def appear(ready, limit=30, exact=True):
             % (box, levels))
         return None, levels
     if not box or (box[2] - box[0], box[3] - box[1]) != (BOARD_W, BOARD_H):
-        last.save(os.path.join(shots_dir(), "appear-fault.png"))
+        last.save(os.path.join(shots_dir(), "%s-appear-fault.png" % shots_name()))
         raise Failure("what appeared on screen is %s, not a %dx%d board" % (box, BOARD_W, BOARD_H))
     log("board at %d,%d; the brightness of a square of it through the fade, in %.2fs: %s"
         % (box[0], box[1], changed_at - began, levels))
@@ -503,7 +508,7 @@ def see_through(board, before, background, key, name):
         wrong[kind] += 1
         first = first or (x, y, p, q)
     if first:
-        now.save(os.path.join(shots_dir(), "%s-cut-out-fault.png" % name))
+        now.save(os.path.join(shots_dir(), "%s-%s-cut-out-fault.png" % (shots_name(), name)))
         raise Failure("%s: of %d pixels the outline cuts, %s show something else than the screen "
                       "behind (%d,%d of the board is %s, was %s)"
                       % (name, len(cut), ", ".join("%d %s" % (n, k) for k, n in wrong.items() if n), *first))
@@ -521,7 +526,7 @@ def keyless(where, colours):
             at = s.data.find(pattern, at + 1)
         if at >= 0:
             n = sum(1 for i in range(0, len(s.data), 3) if s.data[i:i + 3] == pattern)
-            s.save(os.path.join(shots_dir(), "key-colour.png"))
+            s.save(os.path.join(shots_dir(), "%s-key-colour.png" % shots_name()))
             raise Failure("%d pixels of the key colour #%02x%02x%02x in %s, the first at %d,%d"
                           % (n, *c, "the screen" if where == "-" else where, (at // 3) % s.w, (at // 3) // s.w))
 
@@ -578,7 +583,7 @@ def about(board, key, caption=False, limit=20):
         if time.monotonic() > deadline:
             raise Failure("no about box on screen within %ss" % limit)
         time.sleep(0.2)
-    s.save(os.path.join(shots_dir(), "wayland-about-%s.png" % key))
+    s.save(os.path.join(shots_dir(), "%s-about-%s.png" % (shots_name(), key)))
     # The box is modal: a press on a tile beside it turns nothing.
     tile = (bx + 16, by + 16, 73, 121)
     untouched = x.image("root", *tile)
@@ -633,12 +638,12 @@ def result(board, background, keys, before=None, limit=30):
         if best[0] >= 0.7 * len(samples):
             break
         if time.monotonic() > deadline:
-            s.save(os.path.join(shots_dir(), "result-missing.png"))
+            s.save(os.path.join(shots_dir(), "%s-result-missing.png" % shots_name()))
             raise Failure("no result window near the board's centre within %ss (best match %d of %d)"
                           % (limit, best[0], len(samples)))
         time.sleep(0.2)
     rx, ry = best[1]
-    s.save(os.path.join(shots_dir(), "wayland-result.png"))
+    s.save(os.path.join(shots_dir(), "%s-result-found.png" % shots_name()))
     log("result window at %d,%d (%d of %d background points match); %+d%+d of its place on X11"
         % (rx, ry, best[0], len(samples), rx - ex, ry - ey))
     if abs(rx - ex) > CENTRED or abs(ry - ey) > CENTRED:
@@ -692,7 +697,24 @@ def colour(hexa):
     return tuple(int(hexa[i:i + 2], 16) for i in (0, 2, 4))
 
 
+def settled(still=1.0, limit=20):
+    """Whether the screen stands still for `still` s within `limit` s: a
+    compositor paints its background a while after it takes the screen."""
+    deadline = time.monotonic() + limit
+    last, since = screen(), time.monotonic()
+    while time.monotonic() < deadline:
+        time.sleep(0.25)
+        now = screen()
+        if now.data != last.data:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= still:
+            return True
+    return False
+
+
 if __name__ == "__main__":
     if sys.argv[1:] == ["composited"]:
         sys.exit(0 if x_connection().composited() else 1)
+    if sys.argv[1:] == ["settled"]:
+        sys.exit(0 if settled() else 1)
     raise SystemExit(__doc__)

@@ -298,5 +298,8 @@ start_desktop() {
       ;;
     *) fail "no desktop \"$name\"" ;;
   esac
+  if [ -n "$DESKTOP_COMPOSITED" ]; then
+    "$SCREEN_PY" "$SERVERS_LIB/screen.py" settled || fail "the screen did not stand still after $name started"
+  fi
   note "$name on $DISPLAY${WAYLAND_DISPLAY:+, Wayland $WAYLAND_DISPLAY}${GAME_DISPLAY:+, the game on $GAME_DISPLAY}"
 }
