@@ -23,6 +23,7 @@
 #include "media/pack.h"
 #include "media/shape.h"
 #include "result/levelrule.h"
+#include "rules/window.h"
 #include "ui/clock.h"
 #include "ui/guard.h"
 #include "ui/window.h"
@@ -227,6 +228,11 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
 void TForm1::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
+  // The rules at any moment the board takes keys, but not on its way out.
+  if (event->key() == Qt::Key_F1) {
+    if (!closing_ && !ui::terminating()) ui::guard([this] { rules::showRulesOver(*this); });
+    return;
+  }
   const int key = event->key() == Qt::Key_Escape ? 27
                   : event->text().isEmpty()      ? 0
                                                  : event->text().at(0).unicode();

@@ -62,6 +62,7 @@ Chart layoutChart(const std::vector<Game>& games, const QRect& plot) {
   Chart chart;
   chart.plot = plot;
   chart.games = static_cast<int>(games.size());
+  chart.dates = layoutDates(games, plot);
   for (int level : {1, 2}) {
     const std::vector<double> average = movingAverage(games, level);
     if (average.empty()) continue;
@@ -104,6 +105,12 @@ void drawChart(QPainter& p, const Chart& chart) {
   }
   p.drawText(QRect(plot.left() - 40, plot.top() - 20, 80, 16), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("очки"));
+  for (const DateMark& d : chart.dates) {
+    p.setPen(QPen(look::kGoldDark, 1));
+    p.drawLine(d.x, plot.bottom() + 1, d.x, plot.bottom() + 3);
+    p.setPen(look::kQuiet);
+    p.drawText(d.box, Qt::AlignCenter, d.text);
+  }
   p.setPen(QPen(look::kGoldDark, 1));
   p.setBrush(Qt::NoBrush);
   p.drawRect(plot.adjusted(0, 0, -1, -1));

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <vector>
 
+#include "progress/chartdates.h"
 #include "progress/record.h"
 
 class QPainter;
@@ -27,6 +28,7 @@ struct Chart {
   QRect plot;  // where the dots go; the scale's text lies left of it
   int games = 0;
   std::vector<Series> series;  // one per level that has games, level 1 first
+  std::vector<DateMark> dates;  // under the plot, left to right
 };
 
 // Where game `index` of `count` lands, and where `points` do.

@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "progress/window.h"
+#include "rules/window.h"
 
 namespace progress {
 namespace {
 
-constexpr char kUsage[] = "Использование: timpa [--progress | --help | --version]\n";
+constexpr char kUsage[] = "Использование: timpa [--progress | --rules | --help | --version]\n";
 
 constexpr char kHelp[] =
     "Использование: timpa [ПАРАМЕТР]\n"
@@ -17,6 +18,7 @@ constexpr char kHelp[] =
     "\n"
     "  без параметров  начать игру\n"
     "  --progress      мой прогресс: все сыгранные игры из results.csv\n"
+    "  --rules         правила игры (в игре их открывает F1)\n"
     "  --help          эта справка\n"
     "  --version       версия программы\n";
 
@@ -34,6 +36,7 @@ std::optional<int> handleCommandLine(int& argc, char** argv) {
     return 0;
   }
   if (argc == 2 && std::strcmp(option, "--progress") == 0) return runProgressWindow(argc, argv);
+  if (argc == 2 && std::strcmp(option, "--rules") == 0) return rules::runRulesWindow(argc, argv);
   if (argc > 2)
     std::fputs("timpa: можно указать только один параметр\n", stderr);
   else

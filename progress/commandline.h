@@ -6,7 +6,7 @@
 namespace progress {
 
 // Handles an option and returns the exit code: --help and --version print
-// and give 0, --progress runs the progress window, anything else prints a
+// and give 0, --progress runs the progress window, --rules the rules window, anything else prints a
 // short usage to stderr and gives 2. Returns nothing when there is no
 // option, and the game starts.
 std::optional<int> handleCommandLine(int& argc, char** argv);

@@ -3,6 +3,9 @@
 // board, the result window's white, teal and yellow, and its faces.
 #include <QColor>
 #include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QString>
 
 namespace progress::look {
 
@@ -23,6 +26,20 @@ inline QFont font(int pixelHeight, bool bold = false, bool italic = false) {
   f.setBold(bold);
   f.setItalic(italic);
   return f;
+}
+
+// The window's ground: the felt, the gold frame and the title at the top left.
+inline void paintGround(QPainter& p, const QRect& all, const QString& title) {
+  QLinearGradient felt(all.topLeft(), all.bottomLeft());
+  felt.setColorAt(0, kFeltTop);
+  felt.setColorAt(1, kFeltBottom);
+  p.fillRect(all, felt);
+  p.setPen(QPen(kGold, 3));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(all.adjusted(2, 2, -3, -3));
+  p.setFont(font(24, true, true));
+  p.setPen(kGold);
+  p.drawText(QRect(24, 18, 500, 34), Qt::AlignLeft | Qt::AlignVCenter, title);
 }
 
 }  // namespace progress::look

@@ -1,6 +1,5 @@
 #include "progress/view.h"
 
-#include <QLinearGradient>
 #include <QPainter>
 #include <cmath>
 
@@ -20,18 +19,7 @@ QString time(int seconds) {
 QString mean(double points) { return QString::number(std::lround(points)); }
 
 void background(QPainter& p) {
-  const QRect all(QPoint(0, 0), kViewSize);
-  QLinearGradient felt(all.topLeft(), all.bottomLeft());
-  felt.setColorAt(0, look::kFeltTop);
-  felt.setColorAt(1, look::kFeltBottom);
-  p.fillRect(all, felt);
-  p.setPen(QPen(look::kGold, 3));
-  p.setBrush(Qt::NoBrush);
-  p.drawRect(all.adjusted(2, 2, -3, -3));
-  p.setFont(look::font(24, true, true));
-  p.setPen(look::kGold);
-  p.drawText(QRect(24, 18, 500, 34), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("Мой прогресс"));
+  look::paintGround(p, QRect(QPoint(0, 0), kViewSize), QStringLiteral("Мой прогресс"));
 }
 
 void legend(QPainter& p, const View& v) {

@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 #include <QtMath>
 
+#include "tools/art/card.h"
 #include "tools/art/emoji.h"
 
 namespace art {
@@ -15,24 +16,6 @@ namespace {
 constexpr int kEmojiBox = 60;
 constexpr int kPipBox = 13;
 
-void paintCard(QPainter& p, const Theme& t, QSize size) {
-  p.fillRect(QRect(QPoint(0, 0), size), t.cardRim);
-  const QRectF body(1.5, 1.5, size.width() - 3.0, size.height() - 3.0);
-  QLinearGradient fill(0, 0, 0, size.height());
-  fill.setColorAt(0, t.cardTop);
-  fill.setColorAt(1, t.cardBottom);
-  p.setPen(QPen(t.cardRim.darker(115), 1));
-  p.setBrush(fill);
-  p.drawRoundedRect(body, 7, 7);
-
-  // A fine inner line, like the printed border of a playing card.
-  QColor line = t.cardLine;
-  line.setAlpha(150);
-  p.setPen(QPen(line, 1));
-  p.setBrush(Qt::NoBrush);
-  p.drawRoundedRect(body.adjusted(3, 3, -3, -3), 5, 5);
-}
-
 }  // namespace
 
 QImage drawFace(const Theme& theme, int index) {
@@ -40,7 +23,7 @@ QImage drawFace(const Theme& theme, int index) {
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  paintCard(p, theme, kFaceSize);
+  paintCard(p, {theme.cardRim, theme.cardTop, theme.cardBottom, theme.cardLine}, kFaceSize);
 
   const QString& emoji = theme.emoji.at(index);
   const QPointF centre(kFaceSize.width() / 2.0, kFaceSize.height() / 2.0);

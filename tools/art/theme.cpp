@@ -1,5 +1,7 @@
 #include "tools/art/theme.h"
 
+#include "tools/art/card.h"
+
 namespace art {
 
 namespace {
@@ -34,10 +36,11 @@ Theme makeLevelOne() {
       0x1F349,  // watermelon
       0x1F41D,  // bee
   });
-  t.cardRim = QColor(214, 196, 160);
-  t.cardTop = QColor(255, 252, 241);
-  t.cardBottom = QColor(246, 235, 208);
-  t.cardLine = QColor(206, 170, 104);
+  const CardColours cream = creamCard();
+  t.cardRim = cream.rim;
+  t.cardTop = cream.top;
+  t.cardBottom = cream.bottom;
+  t.cardLine = cream.line;
   // Backs in deep red, so they stand out from the green felt.
   t.backLight = QColor(168, 40, 52);
   t.backDark = QColor(84, 12, 26);

@@ -45,9 +45,14 @@ struct Piece {
   bool face = false;
 };
 
-std::vector<Piece> pieces(const Inputs& in, QStringList& warnings, std::vector<Face>& faces) {
-  const auto face = [&faces](const QString& path) {
-    faces.push_back({QFileInfo(path).fileName(), tileImage(path, format::faceSize(format::kStandard))});
+std::vector<Piece> pieces(const Inputs& in, FaceFit fit, QStringList& warnings,
+                          std::vector<Face>& faces) {
+  const auto face = [&faces, fit](const QString& path) {
+    Face f{QFileInfo(path).fileName(), {}, {}, false};
+    f.tile = faceImage(path, fit, f.glance);
+    f.finished = f.glance.isNull();
+    if (f.finished) f.glance = glanceAt(f.tile);
+    faces.push_back(f);
     return faceJpeg(faces.back().tile);
   };
   const auto back = [](const QString& path) { return backJpeg(tileImage(path, format::tileSize(format::kStandard))); };
@@ -86,7 +91,7 @@ Outcome buildPack(const Options& options) {
   bool facesMissing = false;
   std::vector<Entry> entries;
   std::vector<Face> faces;
-  for (const Piece& piece : pieces(in, outcome.warnings, faces)) {
+  for (const Piece& piece : pieces(in, options.fit, outcome.warnings, faces)) {
     try {
       if (!piece.file.isEmpty()) {
         entries.push_back({piece.entry, piece.convert(piece.file)});

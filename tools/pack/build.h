@@ -4,12 +4,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "tools/pack/card.h"
+
 namespace pack {
 
 struct Options {
   QString folder;
   QString out;
   QString base;  // empty: every piece must be in the folder
+  FaceFit fit = FaceFit::Card;
 };
 
 struct Outcome {

@@ -6,11 +6,13 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <functional>
 
 #include "format/entries.h"
 #include "format/wave.h"
 #include "tools/pack/error.h"
 #include "tools/pack/jpeg.h"
+#include "tools/pack/lookalike.h"
 #include "tools/pack/picture.h"
 
 namespace pack {
@@ -53,19 +55,30 @@ bool allKeyColour(const QImage& img) {
   return true;
 }
 
+// A picture read at least `size` large; unless it is that size already,
+// laid out by `lay`. In place where the depth allows: a big picture is not
+// copied whole before the scaling makes it small. Transparency is laid on
+// white last, so on a card it shows the card.
+QImage laidOut(const QString& path, QSize size, const std::function<QImage(const QImage&)>& lay) {
+  QImage img = readPicture(path, size);
+  if (img.size() != size) {
+    img.convertTo(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    img = lay(img);
+  }
+  return onWhite(img);
+}
+
 }  // namespace
 
 QImage tileImage(const QString& path, QSize size) {
-  QImage img = readPicture(path, size);
-  if (img.size() != size) {
-    // In place where the depth allows: a big picture is not copied whole
-    // before the scaling makes it small.
-    img.convertTo(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    img = img.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    img = img.copy((img.width() - size.width()) / 2, (img.height() - size.height()) / 2,
-                   size.width(), size.height());
-  }
-  return onWhite(img);
+  return laidOut(path, size, [size](const QImage& img) { return cutToShape(img, size); });
+}
+
+QImage faceImage(const QString& path, FaceFit fit, QImage& glance) {
+  return laidOut(path, kFaceSize, [fit, &glance](const QImage& img) {
+    glance = glanceAt(img);
+    return layFace(img, kFaceSize, fit);
+  });
 }
 
 QByteArray faceJpeg(const QImage& tile) { return encodeJpeg(tile.mirrored(true, false), kJpegQuality); }

@@ -1,6 +1,12 @@
 #include "tools/pack/lookalike.h"
 
+#include <QPainter>
+#include <algorithm>
 #include <cstdlib>
+
+#include "tools/art/card.h"
+#include "tools/pack/card.h"
+#include "tools/pack/convert.h"
 
 namespace pack {
 
@@ -13,9 +19,7 @@ bool differsClearly(QRgb a, QRgb b) {
          std::abs(qBlue(a) - qBlue(b)) > kClearly;
 }
 
-}  // namespace
-
-bool lookAlike(const QImage& a, const QImage& b) {
+bool noPixelDiffersClearly(const QImage& a, const QImage& b) {
   if (a.size() != b.size() || a.isNull()) return false;
   const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
   for (int row = 0; row < x.height(); ++row) {
@@ -27,11 +31,44 @@ bool lookAlike(const QImage& a, const QImage& b) {
   return true;
 }
 
+}  // namespace
+
+QImage glanceAt(const QImage& picture) {
+  const QSize window = art::cardWindow(kFaceSize).toAlignedRect().size(), blurred = window / 3;
+  QImage flat(picture.size(), QImage::Format_RGB32);
+  flat.fill(Qt::white);
+  QPainter(&flat).drawImage(0, 0, picture);
+  QImage both(blurred.width() * 2, blurred.height(), QImage::Format_RGB32);
+  QPainter p(&both);
+  p.drawImage(0, 0, cutToShape(flat, window).scaled(blurred, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  p.drawImage(blurred.width(), 0,
+              flat.scaled(window, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                  .scaled(blurred, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  return both;
+}
+
+double glanceDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return 1;
+  const int half = a.width() / 2;
+  int differ[2] = {0, 0};
+  for (int row = 0; row < a.height(); ++row) {
+    const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(row));
+    const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(row));
+    for (int col = 0; col < 2 * half; ++col) differ[col / half] += differsClearly(p[col], q[col]);
+  }
+  return std::min(differ[0], differ[1]) / double(half * a.height());
+}
+
+bool lookAlike(const Face& a, const Face& b) {
+  if (a.finished && b.finished) return noPixelDiffersClearly(a.tile, b.tile);
+  return glanceDifference(a.glance, b.glance) < kSamePicture;
+}
+
 QStringList lookalikeWarnings(const std::vector<Face>& faces) {
   QStringList warnings;
   for (std::size_t i = 0; i < faces.size(); ++i)
     for (std::size_t j = i + 1; j < faces.size(); ++j)
-      if (lookAlike(faces[i].tile, faces[j].tile))
+      if (lookAlike(faces[i], faces[j]))
         warnings << QString::fromUtf8("«%1» и «%2» выглядят одинаково: на доске будут четыре "
                                       "одинаковые плитки, а парой засчитываются только плитки "
                                       "одной картинки")

@@ -21,11 +21,14 @@ const char* const kUsage =
     "  backfon1.*         фон доски, 809×597 (цвет точки (5, высота-5) вырезается);\n"
     "  backfon2.*         фон окна результата, 396×216;\n"
     "  rotate.wav, strik.wav, kare.wav   звуки игры.\n"
-    "Лица приводятся к 71×121, рубашка к 73×121 (середина картинки).\n"
+    "Лица кладутся на карточку 71×121: картинка видна целиком, а близкая\n"
+    "к форме карточки заполняет её; рубашка приводится к 73×121 (середина).\n"
     "\n"
     "  --base ПАКЕТ       всё, чего нет в папке, взять из этого пакета (лица —\n"
     "                     только все 18 разом),\n"
     "                     например: timpa-pack --base blq.dll мои-фото blq.dll\n"
+    "  --crop             лица без карточки, во всю плитку: середина картинки,\n"
+    "                     края обрезаются\n"
     "  --help             эта справка\n"
     "  --version          версия\n";
 
@@ -55,7 +58,9 @@ int main(int argc, char** argv) {
       std::fputs("timpa-pack " TIMPA_VERSION "\n", stdout);
       return 0;
     }
-    if (a == "--base") {
+    if (a == "--crop") {
+      options.fit = pack::FaceFit::Crop;
+    } else if (a == "--base") {
       if (i + 1 >= args.size()) return usageError(QString::fromUtf8("после --base нужен пакет"));
       options.base = args[++i];
     } else if (a.startsWith("--base=")) {

@@ -94,7 +94,7 @@ TEST_F(PackBuilder, PicturesAreCroppedToTheMiddleNotSquashed) {
   QFile::remove(in() + "/03.png");
   save(in() + "/03.png", clear);
 
-  const PackRun r = runPack({in(), out()});
+  const PackRun r = runPack({"--crop", in(), out()});  // edge to edge, as it was before the card
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   const PackEntries made = readPack(out());
   const QImage one = decode(made.at("RCDATA/R001"), "JPG");

@@ -68,6 +68,7 @@ QByteArray withOrientation(const QByteArray& jpeg, quint16 orientation) {
   return jpeg.left(2) + app1 + body + jpeg.mid(2);
 }
 
+// Cut edge to edge, as --crop keeps it: which band is left shows the way up.
 TEST_F(PackPictures, PhotosStandUpAsTheCameraWasHeld) {
   writeNumberedFaces(in());
   writeExtras(in());
@@ -91,7 +92,7 @@ TEST_F(PackPictures, PhotosStandUpAsTheCameraWasHeld) {
     QFile::remove(in() + "/05.png");
     QFile::remove(in() + "/05.jpg");
     writeBytes(in() + "/05.jpg", withOrientation(jpeg, c.orientation));
-    const PackRun r = runPack({in(), out()});
+    const PackRun r = runPack({"--crop", in(), out()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QImage face = shownFace(readPack(out()), 5);
     EXPECT_TRUE(near(face.pixelColor(35, 12), c.top, 30)) << face.pixelColor(35, 12).name().toStdString();
@@ -99,6 +100,7 @@ TEST_F(PackPictures, PhotosStandUpAsTheCameraWasHeld) {
   }
 }
 
+// Cut edge to edge, as --crop keeps it, so each band spans a third of the tile.
 TEST_F(PackPictures, APhoneSizedPhotoGoesIn) {
   writeNumberedFaces(in());
   writeExtras(in());
@@ -110,7 +112,7 @@ TEST_F(PackPictures, APhoneSizedPhotoGoesIn) {
   save(in() + "/03.jpg", big, "JPG");
   save(in() + "/04.png", big, "PNG");
 
-  const PackRun r = runPack({in(), out()});
+  const PackRun r = runPack({"--crop", in(), out()});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   const PackEntries made = readPack(out());
   for (int face : {3, 4}) {
@@ -121,6 +123,35 @@ TEST_F(PackPictures, APhoneSizedPhotoGoesIn) {
     EXPECT_TRUE(near(shown.pixelColor(35, 8), Qt::red, 20)) << shown.pixelColor(35, 8).name().toStdString();
     EXPECT_TRUE(near(shown.pixelColor(35, 60), Qt::green, 20)) << shown.pixelColor(35, 60).name().toStdString();
     EXPECT_TRUE(near(shown.pixelColor(35, 112), Qt::blue, 20)) << shown.pixelColor(35, 112).name().toStdString();
+  }
+}
+
+// A landscape photo, left red and right blue: by default all of it on the
+// cream card, both sides the right way round; with --crop its middle edge
+// to edge.
+TEST_F(PackPictures, APhotoLiesWholeOnTheCardUnlessCropped) {
+  writeNumberedFaces(in());
+  writeExtras(in());
+  QImage sides(640, 480, QImage::Format_RGB32);
+  sides.fill(Qt::blue);
+  QPainter(&sides).fillRect(0, 0, 320, 480, Qt::red);
+  QFile::remove(in() + "/07.png");
+  QFile::remove(in() + "/07.bmp");
+  save(in() + "/07.jpg", sides, "JPG");
+  const QColor cream(255, 252, 241), rim(214, 196, 160);
+  const struct {
+    bool crop;
+    QColor corner, top;  // at (0, 0) and (8, 15)
+  } cases[] = {{false, rim, cream}, {true, Qt::red, Qt::red}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.crop ? "--crop" : "card");
+    const PackRun r = runPack(c.crop ? QStringList{"--crop", in(), out()} : QStringList{in(), out()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QImage face = shownFace(readPack(out()), 7);
+    EXPECT_TRUE(near(face.pixelColor(0, 0), c.corner, 30)) << face.pixelColor(0, 0).name().toStdString();
+    EXPECT_TRUE(near(face.pixelColor(8, 15), c.top, 30)) << face.pixelColor(8, 15).name().toStdString();
+    EXPECT_TRUE(near(face.pixelColor(8, 60), Qt::red, 30)) << face.pixelColor(8, 60).name().toStdString();
+    EXPECT_TRUE(near(face.pixelColor(62, 60), Qt::blue, 30)) << face.pixelColor(62, 60).name().toStdString();
   }
 }
 

@@ -1,0 +1,75 @@
+#include "rules/text.h"
+
+#include "board/tiles.h"
+#include "progress/chart.h"
+
+namespace rules {
+namespace {
+
+// Figures the board and the result window keep in their code, not yet under
+// names of their own; the rules say them here, once.
+constexpr int kHoldSeconds = 3;        // the preview's hold, all tiles up
+constexpr int kSecondTileSeconds = 1;  // the first tile's wait
+constexpr int kLimitMinutes = 60;      // the clock's limit
+constexpr int kNextLevelPoints = 60;   // the least that opens the second level
+constexpr int kLeastPoints = 1;
+
+constexpr int kPairs = board::kTiles / 2;
+
+}  // namespace
+
+QString counted(int n, const char* one, const char* few, const char* many) {
+  const int tens = n % 100, units = n % 10;
+  const char* word = (tens >= 11 && tens <= 14) ? many
+                     : units == 1               ? one
+                     : (units >= 2 && units <= 4) ? few
+                                                  : many;
+  return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));
+}
+
+std::vector<Section> rulesText() {
+  const QString second = counted(kSecondTileSeconds, "секунду", "секунды", "секунд");
+  return {
+      {QStringLiteral("Как играть"),
+       {QStringLiteral("Сначала игра показывает все %1 плиток: они открываются одна за другой, "
+                       "%2 лежат открытыми и закрываются. Запомните, где какая картинка.")
+            .arg(board::kTiles)
+            .arg(counted(kHoldSeconds, "секунду", "секунды", "секунд")),
+        QStringLiteral("Потом ваш ход. Откройте плитку и не позже чем через %1 — вторую. "
+                       "Две одинаковые картинки остаются открытыми, разные закрываются. "
+                       "Не успели за %1 — первая плитка закроется сама: так и задумано, "
+                       "откройте её снова.")
+            .arg(second),
+        QStringLiteral("Найдите все %1 пар.").arg(kPairs)}},
+      {QStringLiteral("Время и очки"),
+       {QStringLiteral("Часы внизу доски идут с конца показа. Игра кончается, когда найдены "
+                       "все %1 пар или когда часы дойдут до %2.")
+            .arg(kPairs)
+            .arg(counted(kLimitMinutes, "минуты", "минут", "минут")),
+        QStringLiteral("Очки: %1 минус половина открытых плиток и половина секунд игры, "
+                       "но не меньше %2. Ходы считаются по плиткам: каждая открытая плитка — один ход.")
+            .arg(progress::kTopPoints)
+            .arg(kLeastPoints)}},
+      {QStringLiteral("Два уровня"),
+       {QStringLiteral("На первом уровне %1 непохожих картинок, на втором — %1 похожих друг "
+                       "на друга.")
+            .arg(kPairs),
+        QStringLiteral("Наберите на первом уровне %1 или больше и выберите в окне результата "
+                       "вторую ссылку («Продолжить», а при ровно %2 — «Сыграть еще»): "
+                       "следующая игра будет на втором уровне. После игры второго уровня "
+                       "вторая ссылка возвращает на первый.")
+            .arg(counted(kNextLevelPoints, "очко", "очка", "очков"))
+            .arg(kNextLevelPoints),
+        QStringLiteral("«Выход» и Esc всегда отправляют следующую игру на первый уровень.")}},
+      {QStringLiteral("Клавиши"),
+       {QStringLiteral("Любая кнопка мыши открывает плитку. После показа стрелки показывают "
+                       "и двигают жёлтую рамку, Home и End — к краям ряда, Пробел или Enter "
+                       "открывают плитку в рамке."),
+        QStringLiteral("Esc заканчивает игру, F1 открывает эти правила, щелчок по надписи "
+                       "в углу — об игре. В окне результата: ← «Выход», → вторая ссылка, "
+                       "Tab — другая, Enter — выбрать."),
+        QStringLiteral("Это окно закрывают Esc и Enter; часы игры за ним идут.")}},
+  };
+}
+
+}  // namespace rules

@@ -1,0 +1,140 @@
+// F1 on the board: the rules window, modal like the about box, the game
+// clock counting under it; never while a box or the result window has the
+// input, nor on the board's way out.
+#include <QApplication>
+#include <QTest>
+
+#include "board/clock.h"
+#include "board/game.h"
+#include "board/turning.h"
+#include "rules/window.h"
+#include "support/game.h"
+
+using testing_support::GameTest;
+
+namespace {
+
+constexpr std::uint32_t kPlay = 15050;  // the start sequence is over
+
+class Rules : public GameTest {
+ protected:
+  // The rules window on screen, if any.
+  static rules::RulesWindow* shown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* r = dynamic_cast<rules::RulesWindow*>(w); r && r->isVisible()) return r;
+    return nullptr;
+  }
+  void closeRules(std::uint32_t t, Qt::Key key = Qt::Key_Escape) {
+    clock.at(t, [key] {
+      if (rules::RulesWindow* r = shown()) QTest::keyClick(r->windowHandle(), key);
+    });
+  }
+  // Whether the rules showed at `t`, noted into `seen`.
+  void look(std::uint32_t t, bool& seen) {
+    clock.at(t, [&seen] { seen = shown() != nullptr; });
+  }
+};
+
+TEST_F(Rules, F1InPlayHoldsTheTurnWhileTheClockCounts) {
+  const std::uint32_t t = kPlay + 1000;
+  start();
+  pressTile(t, 5);
+  keyAt(t + 200, Qt::Key_F1);
+  pressTile(t + 1500, 7);  // the board takes no press while the rules are up
+  keyAt(t + 1600, Qt::Key_Escape);
+  QString title;
+  bool modal = false;
+  int elapsedAtOpen = -1, elapsedLater = -1, widthHeld = 0;
+  clock.at(t + 300, [&] {
+    if (rules::RulesWindow* r = shown()) {
+      title = r->windowTitle();
+      modal = QApplication::activeModalWidget() == r;
+    }
+    elapsedAtOpen = board::played.elapsed;
+  });
+  clock.at(t + 5300, [&] {
+    elapsedLater = board::played.elapsed;
+    widthHeld = form1->Image[5].width;
+  });
+  closeRules(t + 5400);
+  bool openAfter = true;
+  look(t + 5500, openAfter);
+  clock.runTo(t + 7000);
+
+  EXPECT_EQ(title, QStringLiteral("Правила"));
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(elapsedLater - elapsedAtOpen, 5) << "the clock counts under the rules";
+  EXPECT_EQ(widthHeld, -71) << "the first tile's wait is held, face up";
+  EXPECT_FALSE(openAfter) << "Esc closes the rules";
+  EXPECT_EQ(form1->Image[5].width, 73) << "and the turn goes on: the tile turns back";
+  EXPECT_EQ(board::turn.moves, 1);
+  EXPECT_FALSE(boardClosed()) << "Esc under the rules did not reach the board";
+}
+
+// The preview takes keys too (only to ignore Esc): F1 holds it where it is,
+// as the about box does, and it goes on from there.
+TEST_F(Rules, F1InThePreviewHoldsItAndEnterCloses) {
+  keyAt(4000, Qt::Key_F1);
+  bool seen = false;
+  look(4100, seen);
+  int facesUp = -1, facesUpLater = -2;
+  const auto faceUpCount = [this] {
+    int n = 0;
+    for (int i = 1; i <= board::kTiles; ++i) n += form1->Image[i].width < 0;
+    return n;
+  };
+  clock.at(4100, [&] { facesUp = faceUpCount(); });
+  clock.at(9000, [&] { facesUpLater = faceUpCount(); });
+  closeRules(10000, Qt::Key_Return);
+  startAndPlay();
+
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(facesUp, facesUpLater) << "the sweep waits for the rules";
+  EXPECT_GE(clock.now(), kPlay + 5900) << "and ends later by the time they were up";
+  EXPECT_LE(clock.now(), kPlay + 6100);
+}
+
+struct Holder {
+  const char* name;
+  bool resultWindow;  // else the about box
+};
+
+void PrintTo(const Holder& h, std::ostream* os) { *os << h.name; }
+
+class WhileHeld : public Rules, public ::testing::WithParamInterface<Holder> {};
+
+TEST_P(WhileHeld, F1IsIgnored) {
+  answerAfterMs = 3000;
+  std::uint32_t t = kPlay + 1000;
+  start();
+  if (GetParam().resultWindow) {
+    const std::uint32_t last = kPlay + 30000;
+    playAllPairs(kPlay, kPlay + 500, last, last + 200);
+    t = last + 200 + 90 + 180 + 510 + 200;  // the result window has faded in
+  } else {
+    clickLink(t - 300, form1->Label3);
+  }
+  // Pressed where the player's keys go then, and on the board behind.
+  clock.at(t, [] {
+    if (QWidget* modal = QApplication::activeModalWidget())
+      QTest::keyClick(modal->windowHandle(), Qt::Key_F1);
+  });
+  keyAt(t + 100, Qt::Key_F1);
+  bool seen = true, heldBy = false;
+  look(t + 500, seen);
+  clock.at(t + 500, [&] {
+    const QWidget* modal = QApplication::activeModalWidget();
+    heldBy = GetParam().resultWindow ? modal == form2.get() : !boxes.empty();
+  });
+  closeRules(t + 600);  // were they up, the test goes on to fail, not wait
+  if (GetParam().resultWindow) clickLink(t + 1000, form2->Label4);
+  clock.runTo(t + 3000);
+
+  EXPECT_TRUE(heldBy) << "the input was held when F1 came";
+  EXPECT_FALSE(seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByABoxOrTheResult, WhileHeld,
+                         ::testing::Values(Holder{"about box", false}, Holder{"result window", true}));
+
+}  // namespace
