@@ -6,7 +6,12 @@
 #include <QImage>
 #include <QSize>
 
+#include "format/entries.h"
+
 namespace pack {
+
+// The face as the board shows it, in the game's own pixels.
+inline constexpr QSize kFaceSize = format::faceSize(format::kStandard);
 
 enum class FaceFit {
   Card,  // on the card, as above
