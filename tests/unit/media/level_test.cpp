@@ -1,11 +1,13 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 
 #include "fixtures.h"
@@ -291,6 +293,28 @@ TEST(LevelWrite, AFolderThatTakesNoNewFileIsWrittenInPlace) {
             }),
             "");
   EXPECT_EQ(fixtures::readFile(cwd / "lbf.me"), "true");
+}
+
+// On a full disk the new file cannot be made, but the word still fits over
+// the old one. Needs a small disk of its own: root mounts one, others skip.
+TEST(LevelWrite, AFullDiskStillTakesTheWord) {
+  TempCwd cwd;
+  if (::geteuid() != 0 || ::mount("tmpfs", cwd.path().c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "needs root to mount a small disk";
+  fixtures::writeFile(cwd / "lbf.me", "true");
+  {
+    std::ofstream fill(cwd / "fill");
+    const std::string block(4096, 'x');
+    while (fill << block && fill.flush()) {
+    }
+  }
+  const std::string said = writeSays("false");
+  const QByteArray after = fixtures::readFile(cwd / "lbf.me");
+  fs::remove(cwd / "fill");
+  fs::remove(cwd / "lbf.me");
+  ASSERT_EQ(::umount(cwd.path().c_str()), 0);
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(after, "false");
 }
 
 // A player who made the file read-only pinned a level: it stays, and the
