@@ -1,5 +1,6 @@
 #include "encode.h"
 
+#include <QtEndian>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +78,36 @@ QByteArray progressiveJpeg(int side, int scans) {
   std::vector<unsigned char> pixels(std::size_t(side) * std::size_t(side));
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>((i * 37) % 251);
   return c.write(pixels, 1);
+}
+
+QByteArray chunk(const char* id, const QByteArray& body, qint64 claimed) {
+  QByteArray out(id, 4);
+  char size[4];
+  qToLittleEndian<quint32>(static_cast<quint32>(claimed < 0 ? body.size() : claimed), size);
+  out.append(size, 4).append(body);
+  if (body.size() & 1) out.append('\0');
+  return out;
+}
+
+QByteArray formatChunk(quint32 rate, quint16 channels, quint16 bits) {
+  QByteArray f(16, '\0');
+  qToLittleEndian<quint16>(1, f.data());
+  qToLittleEndian<quint16>(channels, f.data() + 2);
+  qToLittleEndian<quint32>(rate, f.data() + 4);
+  qToLittleEndian<quint32>(rate * channels * bits / 8, f.data() + 8);
+  qToLittleEndian<quint16>(static_cast<quint16>(channels * bits / 8), f.data() + 12);
+  qToLittleEndian<quint16>(bits, f.data() + 14);
+  return chunk("fmt ", f);
+}
+
+QByteArray riff(const QByteArray& chunks) {
+  QByteArray out("RIFF\0\0\0\0WAVE", 12);
+  qToLittleEndian<quint32>(static_cast<quint32>(chunks.size() + 4), out.data() + 4);
+  return out + chunks;
+}
+
+QByteArray pcm(quint32 rate, quint16 channels, quint16 bits, qsizetype bytes) {
+  return riff(formatChunk(rate, channels, bits) + chunk("data", QByteArray(bytes, '\x40')));
 }
 
 QByteArray cmykJpeg(int w, int h, int cyan, int magenta, int yellow, int black) {
