@@ -101,7 +101,8 @@ void Tiles::draw(QPainter& painter, int n) const {
 namespace board {
 
 void karty(Tiles& tiles, const media::Pack& pack) {
-  const media::Picture back(media::readRCDATA(pack, format::backEntry(format::kStandard).name));
+  const std::string name = format::backEntry(format::kStandard).name;
+  const media::Picture back(media::readRCDATA(pack, name), name);
   for (int n = 1; n <= kTiles; ++n) {
     tiles.setPicture(n, back);
     ui::Delay(kBackStepMs);

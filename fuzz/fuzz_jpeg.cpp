@@ -12,21 +12,11 @@
 
 namespace {
 
-template <typename F>
-bool throwsMediaError(F&& f) {
+template <typename E, typename F>
+bool throws(F&& f) {
   try {
     f();
-  } catch (const media::Error&) {
-    return true;
-  }
-  return false;
-}
-
-template <typename F>
-bool throwsJpegError(F&& f) {
-  try {
-    f();
-  } catch (const format::JpegError&) {
+  } catch (const E&) {
     return true;
   }
   return false;
@@ -46,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!size0) {
     // A header that does not read fails the same way everywhere.
-    FUZZ_REQUIRE(throwsMediaError([&] { media::Picture p(jpeg, "R001"); }));
-    FUZZ_REQUIRE(throwsJpegError([&] { format::decodeJpeg(jpeg, kTile, format::kPackJpeg); }));
+    FUZZ_REQUIRE(throws<media::Error>([&] { media::Picture p(jpeg, "R001"); }));
+    FUZZ_REQUIRE(throws<format::JpegError>([&] { format::decodeJpeg(jpeg, kTile, format::kPackJpeg); }));
     return 0;
   }
   FUZZ_REQUIRE(format::pictureSizeAllowed(*size0));
@@ -62,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!decoded) {
     // Nothing half-decoded is kept: the picture fails on every draw.
-    FUZZ_REQUIRE(throwsMediaError([&] { picture.image(); }));
-    FUZZ_REQUIRE(throwsMediaError([&] { picture.image(); }));
+    FUZZ_REQUIRE(throws<media::Error>([&] { picture.image(); }));
+    FUZZ_REQUIRE(throws<media::Error>([&] { picture.image(); }));
     return 0;
   }
   FUZZ_REQUIRE(decoded->size() == *size0);

@@ -1,5 +1,6 @@
 #include "encode.h"
 
+#include <QtEndian>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,10 +20,15 @@ struct Compressor {
   jpeg_error_mgr err{};
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
-  Compressor() {
+  Compressor(int w, int h, int components, J_COLOR_SPACE space) {
     cinfo.err = jpeg_std_error(&err);
     jpeg_create_compress(&cinfo);
     jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(w);
+    cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
   }
   ~Compressor() {
     jpeg_destroy_compress(&cinfo);
@@ -56,12 +62,7 @@ jpeg_scan_info scan(int ss, int se, int ah, int al) {
 QByteArray progressiveJpeg(int side, int scans) {
   constexpr int kMaxRefinements = 10;  // the most bits libjpeg's encoder lets a scan hold back
   if (scans < 64 || scans > 64 + 63 * kMaxRefinements) throw std::invalid_argument("scans");
-  Compressor c;
-  c.cinfo.image_width = JDIMENSION(side);
-  c.cinfo.image_height = JDIMENSION(side);
-  c.cinfo.input_components = 1;
-  c.cinfo.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&c.cinfo);
+  Compressor c(side, side, 1, JCS_GRAYSCALE);
   // DC whole, then each AC coefficient alone: first its high bits, then a
   // scan for each bit held back, as many as the count asks for.
   std::vector<jpeg_scan_info> script = {scan(0, 0, 0, 0)};
@@ -79,13 +80,38 @@ QByteArray progressiveJpeg(int side, int scans) {
   return c.write(pixels, 1);
 }
 
+QByteArray chunk(const char* id, const QByteArray& body, qint64 claimed) {
+  QByteArray out(id, 4);
+  char size[4];
+  qToLittleEndian<quint32>(static_cast<quint32>(claimed < 0 ? body.size() : claimed), size);
+  out.append(size, 4).append(body);
+  if (body.size() & 1) out.append('\0');
+  return out;
+}
+
+QByteArray formatChunk(quint32 rate, quint16 channels, quint16 bits) {
+  QByteArray f(16, '\0');
+  qToLittleEndian<quint16>(1, f.data());
+  qToLittleEndian<quint16>(channels, f.data() + 2);
+  qToLittleEndian<quint32>(rate, f.data() + 4);
+  qToLittleEndian<quint32>(rate * channels * bits / 8, f.data() + 8);
+  qToLittleEndian<quint16>(static_cast<quint16>(channels * bits / 8), f.data() + 12);
+  qToLittleEndian<quint16>(bits, f.data() + 14);
+  return chunk("fmt ", f);
+}
+
+QByteArray riff(const QByteArray& chunks) {
+  QByteArray out("RIFF\0\0\0\0WAVE", 12);
+  qToLittleEndian<quint32>(static_cast<quint32>(chunks.size() + 4), out.data() + 4);
+  return out + chunks;
+}
+
+QByteArray pcm(quint32 rate, quint16 channels, quint16 bits, qsizetype bytes) {
+  return riff(formatChunk(rate, channels, bits) + chunk("data", QByteArray(bytes, '\x40')));
+}
+
 QByteArray cmykJpeg(int w, int h, int cyan, int magenta, int yellow, int black) {
-  Compressor c;
-  c.cinfo.image_width = JDIMENSION(w);
-  c.cinfo.image_height = JDIMENSION(h);
-  c.cinfo.input_components = 4;
-  c.cinfo.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&c.cinfo);
+  Compressor c(w, h, 4, JCS_CMYK);
   jpeg_set_quality(&c.cinfo, 95, TRUE);
   const unsigned char ink[4] = {static_cast<unsigned char>(255 - cyan), static_cast<unsigned char>(255 - magenta),
                                 static_cast<unsigned char>(255 - yellow), static_cast<unsigned char>(255 - black)};

@@ -13,4 +13,12 @@ QByteArray progressiveJpeg(int side, int scans);
 // byte inverted: 255 is none of that ink).
 QByteArray cmykJpeg(int w, int h, int c, int m, int y, int k);
 
+// RIFF WAVE by hand: a chunk (its size as `claimed`, the real one unless
+// told otherwise), a PCM format chunk, the RIFF around chunks, and a PCM
+// sound of `bytes` bytes of data whose header claims the rest.
+QByteArray chunk(const char* id, const QByteArray& body, qint64 claimed = -1);
+QByteArray formatChunk(quint32 rate, quint16 channels, quint16 bits);
+QByteArray riff(const QByteArray& chunks);
+QByteArray pcm(quint32 rate, quint16 channels, quint16 bits, qsizetype bytes);
+
 }  // namespace format_test

@@ -5,25 +5,15 @@
 #include <QBuffer>
 #include <QtEndian>
 
+#include "encode.h"
 #include "fixtures.h"
 #include "media/wavecheck.h"
 
 namespace {
 
-QByteArray chunk(const char* id, const QByteArray& body) {
-  QByteArray out(id, 4);
-  char size[4];
-  qToLittleEndian<quint32>(static_cast<quint32>(body.size()), size);
-  out.append(size, 4).append(body);
-  if (body.size() & 1) out.append('\0');
-  return out;
-}
-
-QByteArray riff(const QByteArray& chunks) {
-  QByteArray out("RIFF\0\0\0\0WAVE", 12);
-  qToLittleEndian<quint32>(static_cast<quint32>(chunks.size() + 4), out.data() + 4);
-  return out + chunks;
-}
+using format_test::chunk;
+using format_test::pcm;
+using format_test::riff;
 
 // 16-bit stereo at 8 kHz.
 const QByteArray kFormat = QByteArray::fromHex("01000200401f0000007d000004001000");
@@ -105,19 +95,6 @@ struct EffectCase {
   QByteArray wave;
   bool plays;
 };
-
-// A PCM sound of `dataBytes` bytes whose header claims `rate`, `channels`
-// and `bits` a sample.
-QByteArray pcm(std::uint32_t rate, quint16 channels, quint16 bits, qsizetype dataBytes) {
-  QByteArray format(16, '\0');
-  qToLittleEndian<quint16>(1, format.data());
-  qToLittleEndian<quint16>(channels, format.data() + 2);
-  qToLittleEndian<quint32>(rate, format.data() + 4);
-  qToLittleEndian<quint32>(rate * channels * bits / 8, format.data() + 8);
-  qToLittleEndian<quint16>(static_cast<quint16>(channels * bits / 8), format.data() + 12);
-  qToLittleEndian<quint16>(bits, format.data() + 14);
-  return riff(chunk("fmt ", format) + chunk("data", QByteArray(dataBytes, '\x40')));
-}
 
 class Effect : public ::testing::TestWithParam<EffectCase> {};
 

@@ -13,35 +13,10 @@
 namespace tools_test {
 namespace {
 
-QByteArray chunk(const char* id, const QByteArray& body, quint32 claimed) {
-  QByteArray out(id, 4);
-  char size[4];
-  qToLittleEndian<quint32>(claimed, size);
-  out.append(size, 4).append(body);
-  if (body.size() & 1) out.append('\0');
-  return out;
-}
-
-QByteArray formatChunk(std::uint32_t rate, quint16 channels, quint16 bits) {
-  QByteArray f(16, '\0');
-  qToLittleEndian<quint16>(1, f.data());
-  qToLittleEndian<quint16>(channels, f.data() + 2);
-  qToLittleEndian<quint32>(rate, f.data() + 4);
-  qToLittleEndian<quint32>(rate * channels * bits / 8, f.data() + 8);
-  qToLittleEndian<quint16>(static_cast<quint16>(channels * bits / 8), f.data() + 12);
-  qToLittleEndian<quint16>(bits, f.data() + 14);
-  return chunk("fmt ", f, 16);
-}
-
-QByteArray riff(const QByteArray& chunks) {
-  QByteArray out("RIFF\0\0\0\0WAVE", 12);
-  qToLittleEndian<quint32>(static_cast<quint32>(chunks.size() + 4), out.data() + 4);
-  return out + chunks;
-}
-
-QByteArray pcm(std::uint32_t rate, quint16 channels, quint16 bits, qsizetype bytes) {
-  return riff(formatChunk(rate, channels, bits) + chunk("data", QByteArray(bytes, '\x40'), quint32(bytes)));
-}
+using format_test::chunk;
+using format_test::formatChunk;
+using format_test::pcm;
+using format_test::riff;
 
 // A base pack: the built game's level one, with `change` made to it.
 using Change = std::function<void(PackEntries&)>;
