@@ -228,7 +228,7 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event);
 void TForm1::keyPressEvent(QKeyEvent* event) {
   // The rules at any moment the board takes keys, but not on its way out.
   if (event->key() == Qt::Key_F1) {
-    if (!closing_ && !ui::terminating()) ui::guard([this] { rules::showRulesOver(*this); });
+    if (!closing_ && !state.linked) ui::guard([this] { rules::showRulesOver(*this); });
     return;
   }
   const int key = event->key() == Qt::Key_Escape ? 27
