@@ -1,6 +1,7 @@
 // SDL2_mixer behind the Audio face. Only the audio subsystem is started:
 // video belongs to Qt.
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <future>
@@ -18,6 +19,15 @@ namespace {
 
 constexpr int kEffectChannel = 0;
 
+// What the desktop's volume controls list the game's sound under, so a
+// player can find it to quiet the music. A player's own SDL_APP_NAME and
+// the like still win over these.
+void nameTheStream(const SdlLib& s) {
+  s.SetHint(SDL_HINT_APP_NAME, "Тимпа");
+  s.SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Тимпа");
+  s.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Звуки и музыка");
+}
+
 // The real device if there is one, else SDL's silent one: the game then
 // runs mute but still decodes, so a broken music file is still found.
 const SdlLib* openDeviceOrSilence() {
@@ -27,6 +37,7 @@ const SdlLib* openDeviceOrSilence() {
     // SDL would otherwise take SIGINT and SIGTERM for itself, and the game,
     // which never asks SDL for events, could then not be stopped by them.
     s->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    nameTheStream(*s);
     if (s->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (s->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
     s->QuitSubSystem(SDL_INIT_AUDIO);
@@ -39,7 +50,12 @@ const SdlLib* openDeviceOrSilence() {
 
 class SdlAudio final : public Audio {
  public:
-  SdlAudio() = default;
+  // The menu icon beside the name: SDL 2.26 has no hint for it, but
+  // PulseAudio's client library (SDL's sound goes through it, also to
+  // PipeWire's PulseAudio server) takes it from the environment. Set once,
+  // on the game's own thread, not on the one that opens the device; a
+  // player's own setting is left alone.
+  SdlAudio() { setenv("PULSE_PROP_application.icon_name", "timpa", 0); }
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 

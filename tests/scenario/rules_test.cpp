@@ -20,7 +20,7 @@ class Rules : public GameTest {
  protected:
   // The rules window on screen, if any.
   static rules::RulesWindow* shown() {
-    for (QWidget* w : QApplication::topLevelWidgets())
+    for (QWidget* w : QApplication::allWidgets())
       if (auto* r = dynamic_cast<rules::RulesWindow*>(w); r && r->isVisible()) return r;
     return nullptr;
   }
@@ -43,12 +43,13 @@ TEST_F(Rules, F1InPlayHoldsTheTurnWhileTheClockCounts) {
   pressTile(t + 1500, 7);  // the board takes no press while the rules are up
   keyAt(t + 1600, Qt::Key_Escape);
   QString title;
-  bool modal = false;
+  bool modal = false, boardsDialog = false;
   int elapsedAtOpen = -1, elapsedLater = -1, widthHeld = 0;
   clock.at(t + 300, [&] {
     if (rules::RulesWindow* r = shown()) {
       title = r->windowTitle();
       modal = QApplication::activeModalWidget() == r;
+      boardsDialog = r->windowType() == Qt::Dialog && r->parentWidget() == form1.get();
     }
     elapsedAtOpen = board::played.elapsed;
   });
@@ -63,6 +64,7 @@ TEST_F(Rules, F1InPlayHoldsTheTurnWhileTheClockCounts) {
 
   EXPECT_EQ(title, QStringLiteral("Правила"));
   EXPECT_TRUE(modal);
+  EXPECT_TRUE(boardsDialog) << "the board's dialog: the taskbar lists the game once";
   EXPECT_EQ(elapsedLater - elapsedAtOpen, 5) << "the clock counts under the rules";
   EXPECT_EQ(widthHeld, -71) << "the first tile's wait is held, face up";
   EXPECT_FALSE(openAfter) << "Esc closes the rules";

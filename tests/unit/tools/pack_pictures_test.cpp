@@ -35,14 +35,20 @@ QImage bands(QSize size, Qt::Orientation along) {
   return img;
 }
 
+// Red on the left `red` pixels, blue on the rest: which way round it shows.
+QImage redThenBlue(QSize size, int red) {
+  QImage img(size, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  QPainter(&img).fillRect(0, 0, red, size.height(), Qt::red);
+  return img;
+}
+
 TEST_F(PackPictures, FacesReadOnTheBoardAsMadeAndTheBackAsItIs) {
   writeNumberedFaces(in());
   writeExtras(in());
   // Red left, blue right: the face as the player drew it, and a back the
   // board draws unmirrored.
-  QImage sides(71, 121, QImage::Format_RGB32);
-  sides.fill(Qt::blue);
-  QPainter(&sides).fillRect(0, 0, 30, 121, Qt::red);
+  const QImage sides = redThenBlue({71, 121}, 30);
   QFile::remove(in() + "/01.png");
   QFile::remove(in() + "/back.png");
   save(in() + "/01.png", sides);
@@ -132,12 +138,9 @@ TEST_F(PackPictures, APhoneSizedPhotoGoesIn) {
 TEST_F(PackPictures, APhotoLiesWholeOnTheCardUnlessCropped) {
   writeNumberedFaces(in());
   writeExtras(in());
-  QImage sides(640, 480, QImage::Format_RGB32);
-  sides.fill(Qt::blue);
-  QPainter(&sides).fillRect(0, 0, 320, 480, Qt::red);
   QFile::remove(in() + "/07.png");
   QFile::remove(in() + "/07.bmp");
-  save(in() + "/07.jpg", sides, "JPG");
+  save(in() + "/07.jpg", redThenBlue({640, 480}, 320), "JPG");
   const QColor cream(255, 252, 241), rim(214, 196, 160);
   const struct {
     bool crop;
