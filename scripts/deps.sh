@@ -39,6 +39,17 @@ test=(
   wmctrl
   x11-utils
   weston
+  kwin-wayland
+  kwin-x11
+  kwin-style-breeze
+  mutter
+  sway
+  xfwm4
+  picom
+  xwayland
+  x11-xserver-utils
+  dbus
+  python3-xlib
   qt6-wayland
   qt6-image-formats-plugins
   desktop-file-utils

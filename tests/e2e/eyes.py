@@ -1,253 +1,30 @@
 #!/usr/bin/env python3
 """A player's eyes and hands for the end-to-end tests: screenshots of the
-board cut into tiles, the clipboard read straight off the X server, and a
-bot that watches the opening sweep and then plays by what it saw.
+board cut into tiles, and a bot that watches the opening sweep and then
+plays by what it saw; the screen itself is looked at through screen.py.
 
 Usage: eyes.py <command> [args]; see main() at the bottom.
 """
-import hashlib
 import os
 import pickle
-import socket
-import struct
 import subprocess
 import sys
 import time
 import zipfile
 
-BOARD_W, BOARD_H = 809, 597
-TILE_W, TILE_H = 73, 121
-TILES = 36
+import screen
+from screen import (BOARD_H, BOARD_W, RESULT_H, RESULT_W, TILE_H, TILE_W, TILES, Failure, Shot,
+                    box_icon, box_text, colours, digest, first_fading, geometry, log, near, on_screen,
+                    run, tile_centre, tile_origin, wait_window, watch_fade, x_connection)
+
 # Inside a face-up tile's mirrored face (x+1..x+71), clear of its edges.
 CROP_X0, CROP_X1, CROP_Y0, CROP_Y1 = 10, 62, 10, 110
 # Row 1 left to right, row 2 right to left, and so on.
 SERPENTINE = [r * 9 + (c if r % 2 == 0 else 8 - c) + 1 for r in range(4) for c in range(9)]
 
 
-class Failure(Exception):
-    pass
-
-
-def log(msg):
-    print("# " + msg, file=sys.stderr, flush=True)
-
-
-def tile_origin(n):
-    r, c = divmod(n - 1, 9)
-    return 16 + 88 * c, 16 + 136 * r
-
-
-def tile_centre(n):
-    x, y = tile_origin(n)
-    return x + TILE_W // 2, y + TILE_H // 2
-
-
-# --------------------------------------------------------------- X protocol
-# Just enough of the core protocol and XTEST for the player: screenshots and
-# clicks without a new process each time (on a loaded machine a spawned tool
-# can take longer than the game waits for a second tile), and the clipboard,
-# as no clipboard tool is installed. Xvfb runs without authorisation.
-
-class XConnection:
-    def __init__(self, display=None):
-        display = display or os.environ["DISPLAY"]
-        number = display.split(":")[1].split(".")[0]
-        # The abstract socket first, as Xlib does, so this talks to the same
-        # server as xdotool.
-        for address in ("\0/tmp/.X11-unix/X" + number, "/tmp/.X11-unix/X" + number):
-            self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-            try:
-                self.sock.connect(address)
-                break
-            except OSError:
-                self.sock.close()
-        else:
-            raise Failure("no X server on %s" % display)
-        self.sock.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, 0, 0))
-        head = self._read(8)
-        if head[0] != 1:
-            raise Failure("the X server refused the connection")
-        body = self._read(struct.unpack_from("<H", head, 6)[0] * 4)
-        self.id_base = struct.unpack_from("<I", body, 4)[0]
-        vendor_len = struct.unpack_from("<H", body, 16)[0]
-        formats = body[21]
-        at = 32 + (vendor_len + 3) // 4 * 4
-        self.bpp = {body[at + 8 * i]: body[at + 8 * i + 1] for i in range(formats)}
-        screen = at + 8 * formats
-        self.root = struct.unpack_from("<I", body, screen)[0]
-        self.next_id = 0
-        self.events = []
-        self.xtest = None
-
-    def _read(self, n):
-        buf = bytearray(n)
-        view, got = memoryview(buf), 0
-        while got < n:
-            k = self.sock.recv_into(view[got:], n - got)
-            if not k:
-                raise Failure("the X server closed the connection")
-            got += k
-        return bytes(buf)
-
-    def _packet(self):
-        """The next reply, event or error from the server."""
-        p = self._read(32)
-        if p[0] == 1:
-            p += self._read(struct.unpack_from("<I", p, 4)[0] * 4)
-        return p
-
-    def _reply(self):
-        while True:
-            p = self._packet()
-            if p[0] == 0:
-                raise Failure("X error %d on request %d" % (p[1], p[10]))
-            if p[0] == 1:
-                return p
-            self.events.append(p)
-
-    def image(self, drawable, x, y, w, h):
-        """The pixels of an area of a window (or the root) as RGB bytes."""
-        self.sock.sendall(struct.pack("<BBHIhhHHI", 73, 2, 5, drawable, x, y, w, h, 0xFFFFFFFF))
-        r = self._reply()
-        depth = r[1]
-        if self.bpp.get(depth) != 32:
-            raise Failure("cannot read a depth-%d image" % depth)
-        data = memoryview(r)[32:32 + w * h * 4]
-        rgb = bytearray(w * h * 3)
-        rgb[0::3], rgb[1::3], rgb[2::3] = data[2::4], data[1::4], data[0::4]
-        return bytes(rgb)
-
-    def _fake(self, kind, detail, x=0, y=0):
-        if self.xtest is None:
-            name = b"XTEST"
-            pad = b"\0" * (-len(name) % 4)
-            self.sock.sendall(struct.pack("<BxHHxx", 98, 2 + (len(name) + len(pad)) // 4, len(name)) + name + pad)
-            r = self._reply()
-            if not r[8]:
-                raise Failure("the X server has no XTEST")
-            self.xtest = r[9]
-        self.sock.sendall(struct.pack("<BBHBBxxIIIIhhIHBB", self.xtest, 2, 9, kind, detail, 0,
-                                      self.root if kind == 6 else 0, 0, 0, x, y, 0, 0, 0, 0))
-
-    def move(self, x, y):
-        """Moves the pointer to (x, y) on the screen."""
-        self._fake(6, 0, x, y)  # MotionNotify, absolute
-        self.sync()
-
-    def click(self, x, y, button=1):
-        """Moves the pointer to (x, y) on the screen and clicks there."""
-        self._fake(6, 0, x, y)
-        self._fake(4, button)  # ButtonPress
-        self._fake(5, button)  # ButtonRelease
-        self.sync()
-
-    def sync(self):
-        """Waits until the server has handled everything sent so far."""
-        self.sock.sendall(struct.pack("<BxH", 43, 1))  # GetInputFocus
-        self._reply()
-
-    def new_id(self):
-        self.next_id += 1
-        return self.id_base | self.next_id
-
-    def atom(self, name):
-        b = name.encode()
-        pad = b"\0" * (-len(b) % 4)
-        self.sock.sendall(struct.pack("<BBHHxx", 16, 0, 2 + (len(b) + len(pad)) // 4, len(b)) + b + pad)
-        return struct.unpack_from("<I", self._reply(), 8)[0]
-
-    def read_selection(self, selection="CLIPBOARD", timeout=5.0):
-        """The selection's text as UTF-8, or None when nobody owns it."""
-        sel, target, prop = self.atom(selection), self.atom("UTF8_STRING"), self.atom("E2E_SELECTION")
-        win = self.new_id()
-        # An unmapped input-only window is enough to receive the answer.
-        self.sock.sendall(struct.pack("<BBHIIhhHHHHII", 1, 0, 8, win, self.root, 0, 0, 1, 1, 0, 2, 0, 0))
-        self.sock.sendall(struct.pack("<BxHIIIII", 24, 6, win, sel, target, prop, 0))
-        self.sock.settimeout(timeout)
-        try:
-            while True:
-                p = self.events.pop(0) if self.events else self._packet()
-                if p[0] == 0:
-                    raise Failure("X error %d" % p[1])
-                if p[0] & 0x7F == 31:  # SelectionNotify
-                    break
-        except socket.timeout:
-            raise Failure("no answer to the clipboard request in %ss" % timeout)
-        finally:
-            self.sock.settimeout(None)
-        if struct.unpack_from("<I", p, 20)[0] == 0:
-            return None
-        self.sock.sendall(struct.pack("<BBHIIIII", 20, 1, 6, win, prop, 0, 0, 1 << 20))
-        r = self._reply()
-        length = struct.unpack_from("<I", r, 16)[0] * (r[1] // 8)
-        return r[32:32 + length].decode("utf-8", "replace")
-
-
-# --------------------------------------------------------------- the screen
-
-def run(*args):
-    return subprocess.run(args, check=True, stdout=subprocess.PIPE, stderr=subprocess.PIPE).stdout
-
-
-def on_screen(win):
-    """The place of a board given as "@X,Y": one drawn by a compositor into
-    its own X window, which X knows nothing of; None for a window id."""
-    if str(win).startswith("@"):
-        x, y = str(win)[1:].split(",")
-        return int(x), int(y)
-    return None
-
-
-def geometry(win):
-    """x, y, width, height of a window's inside on the screen."""
-    if on_screen(win):
-        return on_screen(win) + (BOARD_W, BOARD_H)
-    g = {}
-    which = ["-root"] if win == "root" else ["-id", str(win)]
-    for line in run("xwininfo", *which).decode().splitlines():
-        key, _, value = line.strip().partition(":")
-        g[key] = value.strip()
-    return (int(g["Absolute upper-left X"]), int(g["Absolute upper-left Y"]),
-            int(g["Width"]), int(g["Height"]))
-
-
-_x = None
-
-
-def x_connection():
-    global _x
-    if _x is None:
-        _x = XConnection()
-    return _x
-
-
-class Shot:
-    """One screenshot of a window, as raw RGB."""
-
-    def __init__(self, win, w=BOARD_W, h=BOARD_H):
-        self.w, self.h = w, h
-        self.time = time.monotonic()
-        x = x_connection()
-        try:
-            if on_screen(win):
-                self.data = x.image(x.root, *on_screen(win), w, h)
-            else:
-                self.data = x.image(x.root if win == "root" else int(str(win), 0), 0, 0, w, h)
-        except Failure as e:
-            raise Failure("cannot read the pixels of window %s (%s)" % (win, e))
-
-    def region(self, x0, y0, x1, y1):
-        row = self.w * 3
-        return b"".join(self.data[y * row + x0 * 3:y * row + x1 * 3] for y in range(y0, y1))
-
-    def pixel(self, x, y):
-        i = (y * self.w + x) * 3
-        return tuple(self.data[i:i + 3])
-
-    def mean(self, x0, y0, x1, y1):
-        b = self.region(x0, y0, x1, y1)
-        n = len(b) // 3
-        return tuple(round(sum(b[k::3]) / n, 1) for k in range(3))
+class BoardShot(Shot):
+    """A screenshot of the board, cut into tiles."""
 
     def tile(self, n):
         x, y = tile_origin(n)
@@ -255,11 +32,6 @@ class Shot:
 
     def tiles(self):
         return {n: self.tile(n) for n in range(1, TILES + 1)}
-
-    def save(self, path):
-        subprocess.run(["convert", "-size", "%dx%d" % (self.w, self.h), "-depth", "8", "rgb:-", path],
-                       input=self.data, check=True)
-        log("screenshot " + path)
 
 
 CLOCK = (8, 560, 125, 582)
@@ -270,7 +42,6 @@ LATE = 0.8
 # From the first tile's face to the next pair: its one-second wait and room
 # for a loaded machine.
 PAIR_REST = 2.0
-RESULT_W, RESULT_H = 396, 216
 # Tiles that lie under the result window, and under its corners.
 UNDER_RESULT = set(range(12, 17)) | set(range(21, 26))
 UNDER_RESULT_CORNERS = {12, 16, 21, 25}
@@ -283,19 +54,7 @@ RESULT_TEXTS = [
     ("exit link", (112, 181, 170, 200), (255, 255, 0)),
     ("again link", (195, 181, 300, 200), (255, 255, 0)),
 ]
-RESULT_LINKS = [("exit", (112, 181, 170, 200)), ("again", (195, 181, 300, 200))]
 
-
-def near(p, q, tolerance=12):
-    return all(abs(a - b) <= tolerance for a, b in zip(p, q))
-
-
-def colours(b):
-    return len({b[i:i + 3] for i in range(0, len(b), 3)})
-
-
-def digest(b):
-    return hashlib.sha1(b).hexdigest()[:10]
 
 
 # --------------------------------------------------------------- the player
@@ -312,9 +71,10 @@ class Player:
         self.found = set()
         self.before_last = None
         self.origin = None  # the board's place on the screen
+        self.screen_before = None  # where to keep the screen as it was before the last pair
 
     def shot(self):
-        return Shot(self.win)
+        return BoardShot(self.win)
 
     def keep(self, shot, name):
         if self.shots:
@@ -645,6 +405,8 @@ class Player:
         for i, (a, b) in enumerate(order[:pairs]):
             if i == TILES // 2 - 1:
                 self.before_last = self.shot()
+                if self.screen_before:
+                    screen.screen().save(self.screen_before)
             s = self.play_pair(a, b, buttons[i % len(buttons)], last=i == TILES // 2 - 1)
             if i == 0:
                 self.keep(s, "first-pair")
@@ -697,7 +459,7 @@ class Player:
         while True:
             s = Shot("root", sw, sh)
             problems = texts_in_shape(s)
-            mask = link_mask(s, RESULT_LINKS[1][1])
+            mask = link_mask(s, screen.LINKS[1][1])
             if not problems and last and mask == last[0] and s.time - last[1] >= 0.8 and s.time - shown >= 1.5:
                 break
             if problems or not last or mask != last[0]:
@@ -710,7 +472,7 @@ class Player:
         self.again_link = mask
 
         # A link turns red under the mouse and yellow again when it leaves.
-        for name, (x0, y0, x1, y1) in RESULT_LINKS:
+        for name, (x0, y0, x1, y1) in screen.LINKS:
             x_connection().move(x + x0 + 8, y + y0 + 8)
 
             def lit(s, colour):
@@ -775,7 +537,7 @@ def result_by_keys(limit=30):
     def lit(s):
         return tuple(sum(near(s.pixel(x + px, y + py), (255, 0, 0))
                          for py in range(y0, y1) for px in range(x0, x1)) >= 15
-                     for _, (x0, y0, x1, y1) in RESULT_LINKS)
+                     for _, (x0, y0, x1, y1) in screen.LINKS)
 
     time.sleep(1.5)  # faded in
     s = Shot("root", sw, sh)
@@ -792,48 +554,6 @@ def result_by_keys(limit=30):
     run("xdotool", "key", "Return")
 
 
-# --------------------------------------------------------------- message boxes
-
-def box_painted(win, limit=20):
-    """A screenshot of a message box once its text is drawn, and a point on
-    the text (the topmost dark pixel above the button row)."""
-    w, h = geometry(win)[2:]
-    deadline = time.monotonic() + limit
-    while True:
-        s = Shot(win, w, h)
-        spot = next(((px, py) for py in range(4, h - 45) for px in range(4, w - 4)
-                     if sum(s.pixel(px, py)) < 200), None)
-        if spot:
-            return s, spot
-        if time.monotonic() > deadline:
-            s.save(os.path.join(os.environ.get("E2E_SHOTS", "."), "box-%s-blank.png" % win))
-            raise Failure("no text in the box %s" % win)
-        time.sleep(0.1)
-
-
-def box_text(win):
-    """The text of a message box: a click on its text, Ctrl+A, Ctrl+C, and the
-    clipboard (Qt's boxes let the mouse select their text on Linux)."""
-    x, y = geometry(win)[:2]
-    spot = box_painted(win)[1]
-    x_connection().click(x + spot[0], y + spot[1])
-    for _ in range(20):
-        run("xdotool", "key", "ctrl+a", "ctrl+c")
-        text = XConnection().read_selection("CLIPBOARD")
-        if text:
-            return text
-        time.sleep(0.2)
-    raise Failure("the box %s gave no text to the clipboard" % win)
-
-
-def box_icon(win):
-    """'stop' when the box shows a red stop icon, else 'none'."""
-    s = box_painted(win)[0]
-    red = sum(1 for py in range(s.h) for px in range(s.w)
-              if (lambda p: p[0] > 150 and p[1] < 90 and p[2] < 90)(s.pixel(px, py)))
-    return "stop" if red > 40 else "none"
-
-
 def damage(pack, entry, keep):
     """Rewrites a pack with one entry cut to its first `keep` bytes; the
     archive itself stays sound."""
@@ -847,103 +567,71 @@ def damage(pack, entry, keep):
     os.replace(tmp, pack)
 
 
-# --------------------------------------------------------------- fades
+# --------------------------------------------------------------- the installed board
 
-def opacity(win):
-    """The window's opacity as the window manager sees it (0..255; None
-    when unset, which is opaque; "gone" when the window is)."""
-    x = x_connection()
-    if not hasattr(x, "opacity_atom"):
-        x.opacity_atom = x.atom("_NET_WM_WINDOW_OPACITY")
-    x.sock.sendall(struct.pack("<BBHIIIII", 20, 0, 6, int(str(win), 0), x.opacity_atom, 0, 0, 1))
-    try:
-        r = x._reply()
-    except Failure:
-        return "gone"
-    if not struct.unpack_from("<I", r, 16)[0]:
-        return None
-    return round(struct.unpack_from("<I", r, 32)[0] / 0xFFFFFFFF * 255)
+# The centre of a face, where a fixture picture is one solid colour.
+CENTRE = (26, 45, 47, 76)
+# JPEG in the pack and scaling on the way to the tile shift a solid colour
+# a little; the fixture colours are far further apart than this.
+TOLERANCE = 40
 
 
-def children(win):
-    x = x_connection()
-    x.sock.sendall(struct.pack("<BxHI", 15, 2, win))  # QueryTree
-    try:
-        r = x._reply()
-    except Failure:
-        return []  # gone meanwhile
-    n = struct.unpack_from("<H", r, 16)[0]
-    return list(struct.unpack_from("<%dI" % n, r, 32))
+def scaled_region(shot, n, box, scale):
+    x0, y0 = tile_origin(n, scale)
+    return shot.region(x0 + box[0] * scale, y0 + box[1] * scale, x0 + box[2] * scale, y0 + box[3] * scale)
 
 
-def first_fading(limit=30, ready=None):
-    """The first window that is given an opacity: the game's windows are the
-    only ones that have one. Looked for straight on the server, as a new
-    process per look could miss the whole fade."""
-    x = x_connection()
+def solid(b):
+    """The median colour of a region, or None when it is not one colour."""
+    px = [tuple(b[i:i + 3]) for i in range(0, len(b), 3)]
+    med = tuple(sorted(p[k] for p in px)[len(px) // 2] for k in range(3))
+    close = sum(1 for p in px if near(p, med, TOLERANCE))
+    return med if close >= 0.95 * len(px) else None
+
+
+def in_pairs(shot, scale):
+    groups = {}
+    for n in range(1, TILES + 1):
+        groups.setdefault(scaled_region(shot, n, (CROP_X0, CROP_Y0, CROP_X1, CROP_Y1), scale), []).append(n)
+    if len(groups) == TILES // 2 and all(len(g) == 2 for g in groups.values()):
+        return "18 pairs: %s" % sorted(tuple(g) for g in groups.values())
+    return None
+
+
+def in_colours(wanted):
+    def test(shot, scale):
+        found = {c: [] for c in wanted}
+        for n in range(1, TILES + 1):
+            got = solid(scaled_region(shot, n, CENTRE, scale))
+            if got is None:
+                return None
+            close = [c for c in wanted if near(got, c, TOLERANCE)]
+            if len(close) != 1:
+                return None
+            found[close[0]].append(n)
+        if any(len(t) != 2 for t in found.values()):
+            return None
+        return "each colour on two tiles: %s" % " ".join(
+            "%02x%02x%02x:%s" % (c + (t,)) for c, t in found.items())
+    return test
+
+
+def poll_board(win, scale, limit, path, test):
+    """Screenshots of board window `win`, drawn at `scale`, until test finds
+    what it looks for; that screenshot is saved as `path`, or on failure the
+    last one with -timeout before the extension."""
     deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        for top in children(x.root):
-            for w in [top] + children(top):  # the window manager's frame holds the window
-                if opacity(w) not in (None, "gone"):
-                    return w
-        if ready and not os.path.exists(ready):
-            open(ready, "w").close()
-        time.sleep(0.002)
-    raise Failure("no window was given an opacity within %ss" % limit)
-
-
-def watch_fade(win, direction, limit=20, ready=None, from_first=False):
-    """Samples the opacity every few milliseconds through a fade and checks
-    that the window manager is shown it step by step: a compositor shows
-    nothing else. from_first: the window is watched from its first opacity
-    on, so nothing before was missed."""
-    end = 255 if direction == "in" else 0
-    seen, samples, gap = [], 0, 0.0
-    start = last = time.monotonic()
-    deadline = start + limit
-    while time.monotonic() < deadline:
-        v = opacity(win)
-        samples += 1
-        now = time.monotonic()
-        gap, last = max(gap, now - last), now
-        if v == "gone" or v is None:
-            v = 0 if direction == "out" and v == "gone" else 255
-        if not seen or seen[-1] != v:
-            seen.append(v)
-        if ready and samples == 1:
-            open(ready, "w").close()
-        if v == end and len(seen) == 1:
-            if from_first:
-                raise Failure("fade %s of %s: the window manager was never shown an opacity but %d"
-                              % (direction, win, end))
-            raise Failure("fade %s of %s: over before it was watched" % (direction, win))
-        if v == end:
-            break
-        time.sleep(0.002)
-    else:
-        raise Failure("fade %s of %s: not over within %ss; values seen %s" % (direction, win, limit, seen))
-    steps = [v for v in seen if 0 < v < 255]
-    ordered = seen == sorted(seen, reverse=direction == "out")
-    log("fade %s of %s: %d samples in %.2fs (longest gap %.3fs), values %s"
-        % (direction, win, samples, last - start, gap, seen))
-    if not ordered or len(steps) < 5:
-        raise Failure("fade %s: the window manager saw the opacity go %s, not step by step"
-                      % (direction, " → ".join(map(str, seen))))
-
-
-# --------------------------------------------------------------- commands
-
-def wait_window(title, limit=20, exclude=()):
-    deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
-                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
-        ids = [w.decode() for w in out if w.decode() not in exclude]
-        if ids:
-            return ids[0]
-        time.sleep(0.01)
-    raise Failure("no window \"%s\" within %ss" % (title, limit))
+    while True:
+        shot = Shot(win, BOARD_W * scale, BOARD_H * scale)
+        seen = test(shot, scale)
+        if seen:
+            shot.save(path)
+            print("# " + seen)
+            return
+        if time.monotonic() > deadline:
+            shot.save(path.replace(".png", "-timeout.png"))
+            raise Failure("not seen within %ss; last screenshot %s" % (limit, path.replace(".png", "-timeout.png")))
+        time.sleep(0.05)
 
 
 def main(argv):
@@ -957,10 +645,11 @@ def main(argv):
         # preview <win> <prefix> [state=FILE] [pack=FILE]: waits through the
         #   preview, keeping what it saw in FILE, and checks the faces seen
         #   against the pictures in the pack;
-        # play <win> <prefix> [state=FILE] [pairs=N] [mismatch] [buttons=1,3,2] [noresult]:
+        # play <win> <prefix> [state=FILE] [pairs=N] [mismatch] [buttons=1,3,2] [noresult] [before=PNG]:
         #   plays N pairs (all by default), after watching the preview unless
         #   FILE holds it, and looks at the result window unless told not to;
-        #   prints the presses made. <win> may be a board's place, "@X,Y".
+        #   prints the presses made; PNG keeps the screen as it was before the last
+        #   pair. <win> may be a board's place, "@X,Y".
         opts = dict(a.split("=", 1) if "=" in a else (a, "1") for a in args[2:])
         p = Player(args[0], shots, args[1])
         state = opts.get("state")
@@ -974,6 +663,7 @@ def main(argv):
             p.check_mirrored(opts["pack"])
         if cmd == "play":
             pairs = int(opts.get("pairs", TILES // 2))
+            p.screen_before = opts.get("before")
             p.play(buttons=[int(b) for b in opts.get("buttons", "1").split(",")],
                    mismatch="mismatch" in opts, pairs=pairs)
             if pairs == TILES // 2 and "noresult" not in opts:
@@ -1003,6 +693,43 @@ def main(argv):
         box = list(map(int, args[1:5]))
         b = s.region(*box)
         print(digest(b), colours(b), *s.mean(*box))
+    # Where X knows no window of the game, found by their pixels:
+    elif cmd == "appear":  # appear <file>: creates the file once looking; prints the
+        # board's place, "@X,Y", and how many levels it showed between none and all
+        # ("any": what appears may be more than the board, whose place is then "-")
+        place, levels = screen.appear(args[0], exact="any" not in args[1:])
+        print("%s %d" % ("@%d,%d" % place if place else "-", len(levels) - 2))
+    elif cmd == "keyless":  # keyless <file or -> RRGGBB...: no pixel of these colours
+        # in the screenshot, or on the screen now
+        screen.keyless(args[0], [screen.colour(c) for c in args[1:]])
+    elif cmd == "about":  # about <board> <key> [caption]: prints the box's centre against
+        # the board's, and against the screen's
+        x0, y0, x1, y1 = screen.about(args[0], args[1], "caption" in args[2:])
+        bx, by = on_screen(args[0])
+        sw, sh = geometry("root")[2:]
+        print("%.1f %.1f %.1f %.1f" % ((x0 + x1) / 2 - (bx + BOARD_W / 2), (y0 + y1) / 2 - (by + BOARD_H / 2),
+                                       (x0 + x1) / 2 - sw / 2, (y0 + y1) / 2 - sh / 2))
+    elif cmd == "result":  # result <board> <background.bmp> [before=PNG] RRGGBB...: prints "X Y"
+        before = [a[7:] for a in args[2:] if a.startswith("before=")]
+        keys = [screen.colour(c) for c in args[2:] if not c.startswith("before=")]
+        rx, ry = screen.result(args[0], args[1], keys, before[0] if before else None)
+        screen.hover(rx, ry)
+        print(rx, ry)
+    elif cmd == "exitlink":  # exitlink <X> <Y> RRGGBB: the exit link of the result
+        # window at X,Y shows that colour
+        screen.chosen(int(args[0]), int(args[1]), screen.colour(args[2]))
+    elif cmd == "cutout":  # cutout @X,Y <shown.png> <behind.png> <background.bmp> RRGGBB <name>:
+        # what the outline of the board at X,Y cuts shows the screen behind
+        screen.see_through(args[0], args[1], args[2], args[3], screen.colour(args[4]), args[5])
+    elif cmd == "frame":  # frame <win>: "X Y WIDTH HEIGHT" of the window manager's frame
+        print(*x_connection().frame(args[0]))
+    # The installed game's board, at a scale:
+    elif cmd == "pairs":  # pairs <win> <scale> <limit-s> <png>: waits for the hold after
+        # the opening sweep, 36 tiles in 18 pairs of equal pictures
+        poll_board(args[0], int(args[1]), float(args[2]), args[3], in_pairs)
+    elif cmd == "colours":  # colours <win> <limit-s> <png> <rrggbb>...: waits until every
+        # tile shows one of the solid colours, each on exactly two tiles
+        poll_board(args[0], 1, float(args[1]), args[2], in_colours([screen.colour(h) for h in args[3:]]))
     else:
         raise SystemExit("unknown command " + cmd)
 

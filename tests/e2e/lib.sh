@@ -6,11 +6,12 @@
 set -euo pipefail
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-E2E_TEST=$(basename "$0" .sh)
+export E2E_TEST=$(basename "$0" .sh)
 E2E_GAME_SRC=$(cd "$1" && pwd)
 for f in timpa blq.dll blx.dll lbf.me; do
   [ -s "$E2E_GAME_SRC/$f" ] || { echo "FAIL: $E2E_GAME_SRC/$f missing: build timpa and timpa_game_data" >&2; exit 1; }
 done
+source "$E2E_DIR/servers.sh"
 E2E_ROOT=$(mktemp -d /tmp/timpa-e2e.XXXXXX)
 E2E_GAME="$E2E_ROOT/game"
 if [ -n "${E2E_SHOTS:-}" ]; then
@@ -20,21 +21,24 @@ else
   E2E_SHOTS="$E2E_ROOT/shots"
 fi
 export E2E_SHOTS
-mkdir -p "$E2E_GAME" "$E2E_SHOTS" "$E2E_ROOT/runtime"
-chmod 700 "$E2E_ROOT/runtime"
+# The logs and screenshots of a failure stay; the game's copy goes.
+servers_on_exit() {
+  local pid
+  for pid in ${GAME_PID:-} "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  if [ "$1" -ne 0 ]; then
+    [ -s "$E2E_ROOT/game.log" ] && { echo "--- game output:" >&2; cat "$E2E_ROOT/game.log" >&2; }
+    echo "--- screenshots: $E2E_SHOTS" >&2
+    rm -rf "$E2E_GAME"
+  fi
+}
+servers_begin "$E2E_ROOT" "${E2E_KEEP:-}"
+mkdir -p "$E2E_GAME" "$E2E_SHOTS"
 cp -a "$E2E_GAME_SRC"/. "$E2E_GAME"/
 printf false > "$E2E_GAME/lbf.me"
-export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$E2E_ROOT/runtime"
-unset QT_QPA_PLATFORM XAUTHORITY
+export SDL_AUDIODRIVER=dummy
 E2E_PIDS=()
 GAME_PID=""
-EYES="python3 $E2E_DIR/eyes.py"
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-note() { echo "# $*"; }
+EYES="$SCREEN_PY $E2E_DIR/eyes.py"
 
 # Every running copy of the game started from the scratch folder, also the
 # ones a copy started by itself.
@@ -46,111 +50,32 @@ game_pids() {
   return 0
 }
 
-e2e_cleanup() {
-  local rc=$? pid
-  for pid in $(game_pids) ${GAME_PID:-}; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${E2E_PIDS[@]}" "$E2E_WATCHER"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  if [ "$rc" -ne 0 ]; then
-    [ -s "$E2E_ROOT/game.log" ] && { echo "--- game output:" >&2; cat "$E2E_ROOT/game.log" >&2; }
-    echo "--- screenshots: $E2E_SHOTS" >&2
-    # The logs and screenshots of a failure stay; the game's copy goes.
-    [ "$E2E_SHOTS" = "$E2E_ROOT/shots" ] && { E2E_KEEP=1; rm -rf "$E2E_GAME"; }
-  fi
-  [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_ROOT"
-  [ -z "${E2E_KEEP:-}" ] || echo "# scratch folder kept: $E2E_ROOT" >&2
-}
-trap e2e_cleanup EXIT
-trap 'exit 129' HUP INT TERM
-
-# A test killed outright (a CTest timeout) runs no trap: this watcher then
-# ends what the test started and removes its scratch folder.
-(
-  trap '' HUP INT
-  while kill -0 $$ 2>/dev/null; do sleep 1; done
-  for pid in $(game_pids) $(cat "$E2E_ROOT/pids" 2>/dev/null); do kill "$pid" 2>/dev/null; done
-  [ -n "${E2E_KEEP:-}" ] || rm -rf "$E2E_ROOT"
-) >/dev/null 2>&1 &
-E2E_WATCHER=$!
-
-# An X server on a display it picks itself (so parallel tests never race for
-# one), the classic stippled root so cut-out corners show what lies behind,
-# and openbox as the window manager.
-start_x() {
-  start_xvfb
-  openbox --sm-disable >"$E2E_ROOT/openbox.log" 2>&1 &
-  E2E_PIDS+=($!)
-  echo $! >>"$E2E_ROOT/pids"
-  for _ in $(seq 400); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
-  wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
-  note "X on $DISPLAY"
-}
-
-# The X server alone.
-start_xvfb() {
-  local n=""
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -retro \
-    3>"$E2E_ROOT/display" >"$E2E_ROOT/xvfb.log" 2>&1 &
-  E2E_PIDS+=($!)
-  echo $! >>"$E2E_ROOT/pids"
-  for _ in $(seq 400); do
-    n=$(cat "$E2E_ROOT/display" 2>/dev/null || true)
-    [ -n "$n" ] && break
-    kill -0 "${E2E_PIDS[-1]}" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$n" ] || { cat "$E2E_ROOT/xvfb.log" >&2; fail "Xvfb did not start"; }
-  # Clients reach the display by its abstract socket first: it must be this
-  # server's, not one that another run left or started on the same number.
-  local inode
-  inode=$(awk -v a="@/tmp/.X11-unix/X$n" '$8 == a && $6 == "01" { print $7 }' /proc/net/unix | head -n1)
-  local fd owned=""
-  for fd in /proc/"${E2E_PIDS[-1]}"/fd/*; do
-    [ -n "$inode" ] && [ "$(readlink "$fd" 2>/dev/null)" = "socket:[$inode]" ] && owned=1
-  done
-  [ -n "$owned" ] || fail "display :$n is not served by the Xvfb this test started"
-  export DISPLAY=":$n"
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
-}
-
-# weston, the reference Wayland compositor, drawing into an Xvfb of its own
-# (its X11 backend, software rendering), so screenshots and xdotool's input
-# work as on X11; a plain background and no panel or animations of its own.
-# The game started afterwards runs on Qt's wayland plugin.
-start_weston() {
-  command -v weston >/dev/null || fail "weston is not installed (scripts/deps.sh installs it)"
-  start_xvfb
-  cat >"$E2E_ROOT/weston.ini" <<'INI'
-[core]
-idle-time=0
-[shell]
-background-color=0xff336699
-panel-position=none
-animation=none
-startup-animation=none
-close-animation=none
-focus-animation=none
-locking=false
-INI
-  local socket="timpa-e2e-${E2E_ROOT##*.}"
-  weston --backend=x11-backend.so --use-pixman --width=1280 --height=800 --socket="$socket" \
-    --config="$E2E_ROOT/weston.ini" >"$E2E_ROOT/weston.log" 2>&1 &
-  E2E_PIDS+=($!)
-  echo $! >>"$E2E_ROOT/pids"
-  for _ in $(seq 400); do
-    [ -S "$XDG_RUNTIME_DIR/$socket" ] && grep -q "weston-desktop-shell" "$E2E_ROOT/weston.log" && break
-    kill -0 "${E2E_PIDS[-1]}" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -S "$XDG_RUNTIME_DIR/$socket" ] || { cat "$E2E_ROOT/weston.log" >&2; fail "weston did not start"; }
-  export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
-  note "weston on $WAYLAND_DISPLAY, in X on $DISPLAY"
-}
+# An X server of size $1 (default 1280x800) with openbox, the window
+# manager the tests take for granted; weston, the reference Wayland
+# compositor, nested in one.
+start_x() { start_desktop openbox "${1:-1280x800}"; }
+start_weston() { start_desktop weston; }
 
 # Starts the game in its folder; its output goes to game.log.
 start_game() {
-  (cd "$E2E_GAME" && exec ./timpa) >>"$E2E_ROOT/game.log" 2>&1 &
+  (cd "$E2E_GAME" && exec env ${GAME_DISPLAY:+DISPLAY=$GAME_DISPLAY} ./timpa) >>"$E2E_ROOT/game.log" 2>&1 &
   GAME_PID=$!
+}
+
+# Starts the game watched from before it shows: APPEARED is then the
+# board's place ("@X,Y") and the brightness levels it showed between none
+# and all while it faded in (see eyes.py appear; $1 "any" as there).
+start_game_watched() {
+  local watcher
+  $EYES appear "$E2E_ROOT/looking" "$@" >"$E2E_ROOT/appear.out" 2>"$E2E_ROOT/appear.log" &
+  watcher=$!
+  E2E_PIDS+=("$watcher")
+  for _ in $(seq 200); do [ -e "$E2E_ROOT/looking" ] && break; sleep 0.05; done
+  start_game
+  wait "$watcher" || { cat "$E2E_ROOT/appear.log" >&2; fail "watching the board appear"; }
+  cat "$E2E_ROOT/appear.log"
+  rm -f "$E2E_ROOT/looking"
+  APPEARED=$(cat "$E2E_ROOT/appear.out")
 }
 
 # Whether the game started last (or found by the test) still runs; a zombie
@@ -265,6 +190,14 @@ key_in() {
 # The text of message box $1, and its icon: "stop" or "none".
 box_text() { $EYES boxtext "$1"; }
 box_icon() { $EYES boxicon "$1"; }
+
+# The key colour of background $1 (of height $2) as RRGGBB, read as the game
+# reads it; the picture is kept as $E2E_ROOT/$1.bmp.
+key_of() {
+  "$SCREEN_PY" -c "import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))" \
+    "$E2E_GAME/blq.dll" "BITMAP/$1" >"$E2E_ROOT/$1.bmp"
+  convert "$E2E_ROOT/$1.bmp" -format "%[hex:p{5,$(($2 - 5))}]" info: | cut -c1-6
+}
 
 flag() { cat "$E2E_GAME/lbf.me"; }
 

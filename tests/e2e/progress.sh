@@ -44,7 +44,7 @@ win=$(wait_window_of "$GAME_PID" "Мой прогресс" 20)
 sleep 1  # its first frame
 shot window >/dev/null
 # Yellow blobs inside the plot (64, 74)-(534, 404): one game, one dot.
-dots=$(python3 - "$win" "$E2E_DIR" <<'PY'
+dots=$($SCREEN_PY - "$win" "$E2E_DIR" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[2])
 import eyes

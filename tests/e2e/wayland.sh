@@ -5,26 +5,14 @@
 # the mouse and answer the keys, and Qt prints no complaint of a feature it lacks.
 source "$(dirname "$0")/lib.sh" "$1"
 start_weston
-SCREEN="python3 $E2E_DIR/screen_eyes.py"
-# The key colours, read from the backgrounds as the game reads them.
-key_of() {
-  python3 -c "import sys, zipfile; sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))" \
-    "$E2E_GAME/blq.dll" "BITMAP/$1" >"$E2E_ROOT/$1.bmp"
-  convert "$E2E_ROOT/$1.bmp" -format "%[hex:p{5,$(($2 - 5))}]" info: | cut -c1-6
-}
+
 key1=$(key_of backfon1 597)
 key2=$(key_of backfon2 216)
 note "key colours: board #$key1, result window #$key2"
 xdotool mousemove 0 0
 
-$SCREEN appear "$E2E_ROOT/looking" >"$E2E_ROOT/appear.out" 2>"$E2E_ROOT/appear.log" &
-watcher=$!
-E2E_PIDS+=("$watcher")
-for _ in $(seq 200); do [ -e "$E2E_ROOT/looking" ] && break; sleep 0.05; done
-start_game
-wait "$watcher" || { cat "$E2E_ROOT/appear.log" >&2; fail "watching the board appear"; }
-cat "$E2E_ROOT/appear.log"
-read -r board levels <"$E2E_ROOT/appear.out"
+start_game_watched
+read -r board levels <<<"$APPEARED"
 [ "$levels" -ge 4 ] || fail "the board showed $levels brightness levels between none and all while it faded in"
 
 # What the board shows through the preview, its cut-out corners included,
@@ -33,14 +21,14 @@ read -r board levels <"$E2E_ROOT/appear.out"
 $EYES preview "$board" "$E2E_TEST" state="$E2E_ROOT/seen" pack="$E2E_GAME/blq.dll" ||
   fail "watching the preview"
 for moment in backs preview play; do
-  $SCREEN keyless "$E2E_SHOTS/$E2E_TEST-$moment.png" "$key1" "$key2" ||
+  $EYES keyless "$E2E_SHOTS/$E2E_TEST-$moment.png" "$key1" "$key2" ||
     fail "the key colour shows during the preview ($moment)"
 done
-$SCREEN keyless - "$key1" "$key2" || fail "the key colour shows on the screen"
+$EYES keyless - "$key1" "$key2" || fail "the key colour shows on the screen"
 note "no key colour on the board through the preview, nor on the screen after it"
 
 for key in Return Escape; do
-  read -r dx dy < <($SCREEN about "$board" "$key")
+  read -r dx dy _ < <($EYES about "$board" "$key")
   awk -v x="$dx" -v y="$dy" 'BEGIN { exit !(x <= 3 && x >= -3 && y <= 3 && y >= -3) }' ||
     fail "the about box's centre is $dx,$dy off the board's"
   game_running || fail "$key on the about box ended the game"
@@ -48,16 +36,16 @@ done
 note "the about box opened on the board's centre and closed with Return and with Esc"
 
 $EYES play "$board" "$E2E_TEST" state="$E2E_ROOT/seen" noresult >/dev/null
-read -r rx ry < <($SCREEN result "$board" "$E2E_ROOT/backfon2.bmp" "$key1" "$key2") ||
+read -r rx ry < <($EYES result "$board" "$E2E_ROOT/backfon2.bmp" "$key1" "$key2") ||
   fail "the result window"
-$SCREEN keyless - "$key1" "$key2" || fail "the key colour shows with the result window"
+$EYES keyless - "$key1" "$key2" || fail "the key colour shows with the result window"
 shot result >/dev/null
 # The keys choose a link on a part of the board's surface as in a window of
 # its own: Tab must not hand the focus to the board.
 for step in "Right ffff00" "Tab ff0000" "Tab ffff00" "Left ff0000"; do
   set -- $step
   xdotool key "$1"
-  $SCREEN exitlink "$rx" "$ry" "$2" || fail "after $1 the exit link is not #$2"
+  $EYES exitlink "$rx" "$ry" "$2" || fail "after $1 the exit link is not #$2"
 done
 note "Right, Tab and Left chose the links"
 xdotool mousemove $((rx + 127)) $((ry + 188)) click 1

@@ -11,65 +11,21 @@ INSTALL_TEST=$(basename "$0" .sh)
 BUILD=$(cd "$1" && pwd)
 GAME_DIR=$BUILD/game
 CMAKE=${CMAKE:-cmake}
+source "$INSTALL_DIR/../e2e/servers.sh"
 # A space in every path the game and the launcher get: quoting faults show.
 ROOT=$(mktemp -d "/tmp/timpa install.XXXXXX")
 SHOTS=${INSTALL_SHOTS:-$ROOT/shots}
-mkdir -p "$SHOTS" "$ROOT/runtime"
-chmod 700 "$ROOT/runtime"
-export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$ROOT/runtime"
-unset QT_QPA_PLATFORM XAUTHORITY QT_SCALE_FACTOR
-PIDS=()
-GAME_PID=""
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-note() { echo "# $*"; }
-
-# Every running program started from the scratch folder: the games and
-# anything they started.
-scratch_pids() {
-  local p exe
-  for p in /proc/[0-9]*; do
-    exe=$(readlink "$p/exe" 2>/dev/null) || continue
-    case $exe in "$ROOT"/*) echo "${p#/proc/}" ;; esac
-  done
-  return 0
-}
-
-cleanup() {
-  local rc=$? pid
-  for pid in $(scratch_pids) ${GAME_PID:-}; do kill -KILL "$pid" 2>/dev/null || true; done
-  for pid in "${PIDS[@]}" "$WATCHER"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  if [ "$rc" -ne 0 ]; then
+mkdir -p "$SHOTS"
+servers_on_exit() {
+  if [ "$1" -ne 0 ]; then
     [ -s "$ROOT/game.log" ] && { echo "--- game output:" >&2; cat "$ROOT/game.log" >&2; }
     echo "--- screenshots: $SHOTS" >&2
-    [ "$SHOTS" = "$ROOT/shots" ] && INSTALL_KEEP=1
   fi
-  if [ -n "${INSTALL_KEEP:-}" ]; then echo "# scratch folder kept: $ROOT" >&2; else rm -rf "$ROOT"; fi
 }
-trap cleanup EXIT
-trap 'exit 129' HUP INT TERM
-
-# A test killed outright (a CTest timeout) runs no trap: this watcher then
-# ends what the test started and removes the scratch folder.
-(
-  trap '' HUP INT
-  while kill -0 $$ 2>/dev/null; do sleep 1; done
-  for pid in $(scratch_pids); do kill -KILL "$pid" 2>/dev/null; done
-  for pid in $(cat "$ROOT/pids" 2>/dev/null); do kill "$pid" 2>/dev/null; done
-  [ -n "${INSTALL_KEEP:-}" ] || rm -rf "$ROOT"
-) >/dev/null 2>&1 &
-WATCHER=$!
-
-need() {
-  local t
-  for t in "$@"; do
-    command -v "$t" >/dev/null || fail "$t is not installed (scripts/deps.sh installs it)"
-  done
-}
+servers_begin "$ROOT" "${INSTALL_KEEP:-}"
+export SDL_AUDIODRIVER=dummy
+unset QT_SCALE_FACTOR
+GAME_PID=""
 
 # Installs the build into $1 (default $ROOT/prefix) the way a user would.
 install_to() {
@@ -90,30 +46,8 @@ make_deb() {
   echo "$deb"
 }
 
-# An X server on a display it picks itself, of size $1 (default 1280x800),
-# and openbox as the window manager.
-start_x() {
-  local size=${1:-1280x800} n=""
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset \
-    3>"$ROOT/display" >"$ROOT/xvfb.log" 2>&1 &
-  PIDS+=($!)
-  echo $! >>"$ROOT/pids"
-  for _ in $(seq 400); do
-    n=$(cat "$ROOT/display" 2>/dev/null || true)
-    [ -n "$n" ] && break
-    kill -0 "${PIDS[-1]}" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$n" ] || { cat "$ROOT/xvfb.log" >&2; fail "Xvfb did not start"; }
-  export DISPLAY=":$n"
-  xdpyinfo >/dev/null 2>&1 || fail "Xvfb on $DISPLAY does not answer"
-  openbox --sm-disable >"$ROOT/openbox.log" 2>&1 &
-  PIDS+=($!)
-  echo $! >>"$ROOT/pids"
-  for _ in $(seq 400); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
-  wmctrl -m >/dev/null 2>&1 || fail "openbox did not start"
-  note "X on $DISPLAY ($size)"
-}
+# An X server of size $1 (default 1280x800), and openbox as the window manager.
+start_x() { start_desktop openbox "${1:-1280x800}"; }
 
 # Starts the launcher $1 (with the environment as it is) from a folder that
 # is not the player's, so the game must be sent to its folder.
@@ -209,8 +143,8 @@ link_of() {
   readlink "$1"
 }
 
-# The board's tiles in a screenshot of window $2: see board.py.
-board() { python3 "$INSTALL_DIR/board.py" "$@"; }
+# The board's tiles in screenshots of window $2: eyes.py's pairs and colours.
+board() { "$SCREEN_PY" "$INSTALL_DIR/../e2e/eyes.py" "$@"; }
 
 # Fails unless file $1 holds exactly $2, to the byte.
 expect_file() {

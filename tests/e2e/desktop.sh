@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# One game on desktop $2 (see servers.sh), looked at as a player sees it:
+# nothing shows where the outline cuts, the board fades in wherever a
+# compositor draws, the about box is centred (X11: on the screen, frame and
+# all; Wayland: on the board) with its caption, the result window sits on
+# the board's centre with no title bar, see-through corners and links that
+# light up; "Продолжить" starts the second level, and Esc ends it.
+source "$(dirname "$0")/lib.sh" "$1"
+E2E_TEST=$2
+start_desktop "$2"
+key1=$(key_of backfon1 597)
+key2=$(key_of backfon2 216)
+xdotool mousemove 0 0
+
+within3() { awk -v x="$1" -v y="$2" 'BEGIN { exit !(x <= 3 && x >= -3 && y <= 3 && y >= -3) }'; }
+
+# The fade in, watched from before the game starts. On X11 what appears may
+# be more than the board (a window manager's shadow): the board is its window.
+exact=""
+[ "$DESKTOP_KIND" = x11 ] && exact=any
+start_game_watched $exact
+read -r place levels <<<"$APPEARED"
+if [ -n "$DESKTOP_COMPOSITED" ]; then
+  [ "$levels" -ge 4 ] || fail "the board showed $levels brightness levels between none and all while it faded in"
+  note "$levels brightness levels while the board faded in"
+fi
+if [ "$DESKTOP_KIND" = x11 ]; then
+  board=$(wait_window Тимпа 30)
+else
+  board=$place
+fi
+
+$EYES preview "$board" "$E2E_TEST" state="$E2E_ROOT/seen" >/dev/null || fail "watching the preview"
+# What the outline cuts is compared with the screen once the board is gone.
+shown=$(shot board)
+at=$board
+[ "$DESKTOP_KIND" = x11 ] && { geometry_of "$board"; at="@$X,$Y"; }
+$EYES keyless - "$key1" "$key2" || fail "the key colour shows on the screen"
+
+if [ "$DESKTOP_KIND" = x11 ]; then
+  click_in "$board" 740 580
+  box=$(wait_window Тимпа 20 "$board")
+  shot about >/dev/null
+  read -r fx fy fw fh < <($EYES frame "$box")
+  read -r sw sh < <(xdpyinfo | sed -n 's/ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
+  dx=$(awk -v a="$fx" -v w="$fw" -v s="$sw" 'BEGIN { print a + w / 2 - s / 2 }')
+  dy=$(awk -v a="$fy" -v h="$fh" -v s="$sh" 'BEGIN { print a + h / 2 - s / 2 }')
+  note "the about box's frame: ${fw}x$fh at $fx,$fy, its centre $dx,$dy off the screen's"
+  within3 "$dx" "$dy" || fail "the about box's centre, frame and all, is $dx,$dy off the screen's"
+  key_in "$box" Escape
+  wait_window_gone "$box" 10
+else
+  read -r dx dy sx sy < <($EYES about "$board" Escape caption) || fail "the about box"
+  if [ "$DESKTOP_KIND" = xwayland ]; then
+    within3 "$sx" "$sy" || fail "the about box's centre is $sx,$sy off the screen's"
+  else
+    within3 "$dx" "$dy" || fail "the about box's centre is $dx,$dy off the board's"
+  fi
+fi
+sleep 0.5
+game_running || fail "Esc on the about box ended the game"
+note "the about box was centred and closed with Esc"
+
+if [ "$DESKTOP_KIND" = x11 ]; then
+  $EYES play "$board" "$E2E_TEST" state="$E2E_ROOT/seen" >/dev/null || fail "playing the first level"
+  result=$(wait_window Результат 10)
+  geometry_of "$result"
+  read -r fx fy fw fh < <($EYES frame "$result")
+  [ "$fx $fy $fw $fh" = "$X $Y $WIDTH $HEIGHT" ] ||
+    fail "the result window ${WIDTH}x$HEIGHT at $X,$Y has a frame ${fw}x$fh at $fx,$fy: a title bar"
+  shot result >/dev/null
+  click_in "$result" 215 188
+else
+  $EYES play "$board" "$E2E_TEST" state="$E2E_ROOT/seen" noresult before="$E2E_ROOT/before-last.png" >/dev/null ||
+    fail "playing the first level"
+  read -r rx ry < <($EYES result "$board" "$E2E_ROOT/backfon2.bmp" before="$E2E_ROOT/before-last.png" "$key1" "$key2") ||
+    fail "the result window"
+  $EYES keyless - "$key1" "$key2" || fail "the key colour shows with the result window"
+  shot result >/dev/null
+  xdotool mousemove $((rx + 215)) $((ry + 188))
+  sleep 0.3  # sway takes a click only where it has seen the pointer
+  xdotool click 1
+fi
+note "the result window was centred on the board, with no title bar and links lit under the mouse"
+
+follow_new_copy "\"Продолжить\""
+expect_flag true "after \"Продолжить\""
+# Esc counts once the second level's preview is over.
+[ "$DESKTOP_KIND" = x11 ] && board=$(wait_window_of "$GAME_PID" Тимпа 30)
+for _ in $(seq 120); do
+  game_running || break
+  if [ "$DESKTOP_KIND" = x11 ]; then key_in "$board" Escape; else xdotool key Escape; fi
+  sleep 0.5
+done
+wait_game_end 10
+expect_flag false "after Esc on the second level"
+note "\"Продолжить\" started the second level, and Esc ended it"
+"$SCREEN_PY" "$E2E_DIR/screen.py" settled || fail "the screen did not stand still after the game"
+$EYES cutout "$at" "$shown" "$(shot after)" "$E2E_ROOT/backfon1.bmp" "$key1" board || fail "the board's outline"
