@@ -1,6 +1,7 @@
-# The game's icon, drawn from timpa.svg at the sizes taskbars and window
-# switchers ask for. Qt reads no SVG without its Svg module, which the game
-# does without: the window icon and the theme's fixed sizes are PNGs.
+# The game's own copy of its icon, drawn from timpa.svg at the sizes
+# taskbars and window switchers ask for: Qt reads no SVG without its Svg
+# module, which the game does without. Desktops read the installed SVG
+# themselves, and so does Qt where the module is there.
 find_program(TIMPA_RSVG rsvg-convert REQUIRED)
 set(TIMPA_ICON_SIZES 16 24 32 48 64 128 256)
 set(TIMPA_ICON_PNGS "")

@@ -42,7 +42,7 @@ class ScreenBox : public Box, public QAbstractNativeEventFilter {
     if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
     auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
     static const std::uint32_t extents = atom("_NET_FRAME_EXTENTS");
-    if (property->window == winId() && property->atom == extents)
+    if (property->window == internalWinId() && property->atom == extents)
       QMetaObject::invokeMethod(this, [this] { centre(); }, Qt::QueuedConnection);
     return false;
   }

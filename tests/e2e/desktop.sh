@@ -11,7 +11,6 @@ start_desktop "$2"
 key1=$(key_of backfon1 597)
 key2=$(key_of backfon2 216)
 xdotool mousemove 0 0
-before=$(shot before)
 
 within3() { awk -v x="$1" -v y="$2" 'BEGIN { exit !(x <= 3 && x >= -3 && y <= 3 && y >= -3) }'; }
 
@@ -32,7 +31,10 @@ else
 fi
 
 $EYES preview "$board" "$E2E_TEST" state="$E2E_ROOT/seen" >/dev/null || fail "watching the preview"
-$EYES cutout "$board" "$before" "$E2E_ROOT/backfon1.bmp" "$key1" board || fail "the board's outline"
+# What the outline cuts is compared with the screen once the board is gone.
+shown=$(shot board)
+at=$board
+[ "$DESKTOP_KIND" = x11 ] && { geometry_of "$board"; at="@$X,$Y"; }
 $EYES keyless - "$key1" "$key2" || fail "the key colour shows on the screen"
 
 if [ "$DESKTOP_KIND" = x11 ]; then
@@ -93,3 +95,5 @@ done
 wait_game_end 10
 expect_flag false "after Esc on the second level"
 note "\"Продолжить\" started the second level, and Esc ended it"
+"$SCREEN_PY" "$E2E_DIR/screen.py" settled || fail "the screen did not stand still after the game"
+$EYES cutout "$at" "$shown" "$(shot after)" "$E2E_ROOT/backfon1.bmp" "$key1" board || fail "the board's outline"

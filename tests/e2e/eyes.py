@@ -718,9 +718,9 @@ def main(argv):
     elif cmd == "exitlink":  # exitlink <X> <Y> RRGGBB: the exit link of the result
         # window at X,Y shows that colour
         screen.chosen(int(args[0]), int(args[1]), screen.colour(args[2]))
-    elif cmd == "cutout":  # cutout <board> <before.png> <background.bmp> RRGGBB <name>: what the
-        # outline cuts shows the screen behind
-        screen.see_through(args[0], args[1], args[2], screen.colour(args[3]), args[4])
+    elif cmd == "cutout":  # cutout @X,Y <shown.png> <behind.png> <background.bmp> RRGGBB <name>:
+        # what the outline of the board at X,Y cuts shows the screen behind
+        screen.see_through(args[0], args[1], args[2], args[3], screen.colour(args[4]), args[5])
     elif cmd == "frame":  # frame <win>: "X Y WIDTH HEIGHT" of the window manager's frame
         print(*x_connection().frame(args[0]))
     # The installed game's board, at a scale:

@@ -491,12 +491,13 @@ def cut_out(background, key):
     return cut
 
 
-def see_through(board, before, background, key, name):
-    """Fails unless every pixel the outline cuts shows what the screen showed
-    there before the game (`before`, a screenshot file): no key colour, no
-    black, no shadow of the window manager's."""
-    bx, by = on_screen(board) or geometry(board)[:2]
-    old, now = Picture(before), screen()
+def see_through(board, shown, behind, background, key, name):
+    """Fails unless every pixel the outline cuts, in screenshot file `shown`,
+    shows what screenshot `behind` shows there (taken once the board is
+    gone: a compositor may repaint its background when a window comes): no
+    key colour, no black, no shadow of the window manager's."""
+    bx, by = on_screen(board)
+    now, old = Picture(shown), Picture(behind)
     wrong = {"key colour": 0, "black": 0, "other": 0}
     first = None
     cut = cut_out(background, key)

@@ -25,6 +25,7 @@ done
 # not needed.
 ! has "$depends" qt6-qpa-plugins || fail "Depends names qt6-qpa-plugins"
 has "$(field Recommends)" qt6-image-formats-plugins || fail "Recommends lacks qt6-image-formats-plugins"
+has "$(field Recommends)" qt6-wayland || fail "Recommends lacks qt6-wayland"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 
 # Exactly the installed tree under /usr.
