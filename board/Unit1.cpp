@@ -16,6 +16,7 @@
 #include "board/startfail.h"
 #include "board/turning.h"
 #include "media/audio.h"
+#include "media/density.h"
 #include "media/files.h"
 #include "media/level.h"
 #include "media/pack.h"
@@ -100,9 +101,13 @@ void TForm1::FormCreate() {
     state.packBroken = true;
     return damaged(QStringLiteral("Библиотека %1 повреждена").arg(QLatin1String(name)));
   }
+  // Only the set this screen shows is read: a 1x screen never pays for the
+  // pictures at twice the size.
+  state.pictureSet = media::setFor(devicePixelRatioF());
   // Without its background the board stays a plain, unshaped window.
-  Image37 = media::requireBitmap(*state.pack, "backfon1");
-  ui::applyShape(*this, media::shaperegion(Image37));
+  const media::Background background = media::loadBackground(*state.pack, "backfon1", state.pictureSet);
+  Image37 = background.drawn;
+  ui::applyShape(*this, media::shaperegion(background.window));
   update();
 }
 
@@ -119,9 +124,9 @@ void TForm1::FormActivate() {
   turn.openstate = 0;
   turn.moves = 0;
   ui::Delay(100);
-  Dllload(pack());
+  Dllload(pack(), state.pictureSet);
   state.rotatesound = media::readEffect(pack(), "rotate");
-  karty(Image, pack());
+  karty(Image, pack(), state.pictureSet);
   turn.firsttile = 1;
   turn.secondtile = 36;
   deal();
@@ -199,7 +204,11 @@ void TForm1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect exposed = event->rect();
   painter.fillRect(exposed, palette().color(QPalette::Button));
-  if (!Image37.isNull()) painter.drawImage(QPoint(0, 0), Image37);
+  if (!Image37.isNull()) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                          !media::drawnAtOwnSize(devicePixelRatioF(), int(Image37.devicePixelRatio())));
+    painter.drawImage(QPoint(0, 0), Image37);
+  }
   if (ringShown_ && ringRect(highlighted_).intersects(exposed)) drawRing(painter, highlighted_);
   for (int n = 1; n <= kTiles; ++n) {
     if (!Image.shows(n, exposed) || brokenPictures_.count(Image[n].picture.id())) continue;

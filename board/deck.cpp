@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "media/density.h"
+
 namespace board {
 namespace {
 
@@ -16,10 +18,9 @@ std::string identifier(int k) { return "00" + std::to_string(k); }
 
 std::string faceResource(int n) { return "R00" + std::to_string(n); }
 
-void Dllload(const media::Pack& pack) {
-  for (int n = 1; n <= kPairs; ++n)
-    deck.faces[n] = media::Picture(media::readRCDATA(pack, faceResource(n)), faceResource(n));
-  deck.backpic = media::Picture(media::readRCDATA(pack, "rub"), "rub");
+void Dllload(const media::Pack& pack, int set) {
+  for (int n = 1; n <= kPairs; ++n) deck.faces[n] = media::tilePicture(pack, faceResource(n), set);
+  deck.backpic = media::tilePicture(pack, "rub", set);
 }
 
 void deal() {

@@ -72,21 +72,21 @@ constexpr long kMaxDecoderBytes = 64L * 1024 * 1024;
 // The largest reduction libjpeg makes while decoding (1/2, 1/4 or 1/8) that
 // still leaves at least a tile's size: a photo then costs what a tile
 // needs, and decodes in a fraction of the time.
-unsigned reduction(unsigned width, unsigned height) {
+unsigned reduction(unsigned width, unsigned height, QSize cover) {
   unsigned denom = 8;
   const auto fits = [&](unsigned d) {
-    return (width + d - 1) / d >= static_cast<unsigned>(kTileWidth) &&
-           (height + d - 1) / d >= static_cast<unsigned>(kTileHeight);
+    return (width + d - 1) / d >= static_cast<unsigned>(cover.width()) &&
+           (height + d - 1) / d >= static_cast<unsigned>(cover.height());
   };
   while (denom > 1 && !fits(denom)) denom /= 2;
   return denom;
 }
 
-bool scaleDown(Decoder* d) {
+bool scaleDown(Decoder* d, QSize cover) {
   if (setjmp(d->err.jump)) return false;
   d->cinfo.mem->max_memory_to_use = kMaxDecoderBytes;
   d->cinfo.scale_num = 1;
-  d->cinfo.scale_denom = reduction(d->cinfo.image_width, d->cinfo.image_height);
+  d->cinfo.scale_denom = reduction(d->cinfo.image_width, d->cinfo.image_height, cover);
   jpeg_calc_output_dimensions(&d->cinfo);
   return true;
 }
@@ -123,7 +123,7 @@ std::string causeText(int code) {
 // makes before it spends memory on pixels.
 class Jpeg {
  public:
-  Jpeg(const QByteArray& jpeg, const std::string& name) : d_(holder_.d), name_(name) {
+  Jpeg(const QByteArray& jpeg, const std::string& name, QSize cover) : d_(holder_.d), name_(name) {
     if (!readHeader(&d_, reinterpret_cast<const unsigned char*>(jpeg.constData()),
                     static_cast<unsigned long>(jpeg.size())))
       fail(name_, causeText(d_.err.code));
@@ -132,7 +132,7 @@ class Jpeg {
       fail(name_, "такие цвета (CMYK) не поддерживаются");
     const QSize stored(static_cast<int>(d_.cinfo.image_width), static_cast<int>(d_.cinfo.image_height));
     if (!pictureSizeAllowed(stored)) fail(name_, "картинка слишком велика");
-    if (!scaleDown(&d_)) fail(name_, causeText(d_.err.code));
+    if (!scaleDown(&d_, cover)) fail(name_, causeText(d_.err.code));
     size_ = QSize(static_cast<int>(d_.cinfo.output_width), static_cast<int>(d_.cinfo.output_height));
   }
   QSize size() const { return size_; }
@@ -164,12 +164,20 @@ bool pictureSizeAllowed(QSize size) {
          static_cast<long long>(size.width()) * size.height() <= kMaxPicturePixels;
 }
 
+QImage decodeJpeg(const QByteArray& jpeg, const std::string& name, QSize cover) {
+  return Jpeg(jpeg, name, cover).decode();
+}
+
+QSize jpegSize(const QByteArray& jpeg, const std::string& name, QSize cover) {
+  return Jpeg(jpeg, name, cover).size();
+}
+
 QImage decodeJpeg(const QByteArray& jpeg, const std::string& name) {
-  return Jpeg(jpeg, name).decode();
+  return decodeJpeg(jpeg, name, QSize(kTileWidth, kTileHeight));
 }
 
 QSize jpegSize(const QByteArray& jpeg, const std::string& name) {
-  return Jpeg(jpeg, name).size();
+  return jpegSize(jpeg, name, QSize(kTileWidth, kTileHeight));
 }
 
 QImage decodeJpeg(const QByteArray& jpeg) { return decodeJpeg(jpeg, "JPEG"); }

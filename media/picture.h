@@ -29,11 +29,17 @@ class Picture {
   explicit Picture(QByteArray jpeg);
   // The same, with the resource's name ("R001") for the error texts.
   Picture(QByteArray jpeg, std::string name);
+  // A picture of the set `set` (media/density.h): made for a screen of that
+  // many pixels to the window's one, so decoded at least that many times a
+  // tile's size.
+  Picture(QByteArray jpeg, std::string name, int set);
 
   bool isNull() const { return !data_; }
   // The same for every copy of one picture.
   const void* id() const { return data_.get(); }
   QSize size() const;
+  // The set it was made for: 1, or 2 for a high-density picture.
+  int set() const;
   // The decoded pixels (RGB32, decoded once, shared by all copies); throws
   // media::Error when the data is corrupt, and again on the next call: a
   // half-decoded picture is never kept.
@@ -55,5 +61,8 @@ QSize jpegSize(const QByteArray& jpeg);
 // The same two with the resource's name ("R001") for the error texts.
 QImage decodeJpeg(const QByteArray& jpeg, const std::string& name);
 QSize jpegSize(const QByteArray& jpeg, const std::string& name);
+// The same, reduced only while the picture stays at least `cover` large.
+QImage decodeJpeg(const QByteArray& jpeg, const std::string& name, QSize cover);
+QSize jpegSize(const QByteArray& jpeg, const std::string& name, QSize cover);
 
 }  // namespace media

@@ -14,8 +14,9 @@ namespace art {
 inline constexpr QSize kBoardSize(809, 597);
 inline constexpr QSize kResultSize(396, 216);
 
-QImage drawBoardBackground(const Theme& theme);
-QImage drawResultBackground(const Theme& theme);
+// At `scale` times the window's size, each drawn afresh at that size.
+QImage drawBoardBackground(const Theme& theme, int scale = 1);
+QImage drawResultBackground(const Theme& theme, int scale = 1);
 
 // Where the board puts tile n (1..36).
 QRect tileRect(int n);

@@ -5,12 +5,12 @@
 
 namespace art {
 
-LevelArt makeLevelArt(const Theme& theme) {
+LevelArt makeLevelArt(const Theme& theme, int scale) {
   LevelArt a;
-  for (int i = 0; i < theme.emoji.size(); ++i) a.faces.push_back(drawFace(theme, i));
-  a.back = drawBack(theme);
-  a.board = drawBoardBackground(theme);
-  a.result = drawResultBackground(theme);
+  for (int i = 0; i < theme.emoji.size(); ++i) a.faces.push_back(drawFace(theme, i, scale));
+  a.back = drawBack(theme, scale);
+  a.board = drawBoardBackground(theme, scale);
+  a.result = drawResultBackground(theme, scale);
   return a;
 }
 

@@ -12,6 +12,7 @@ struct LevelArt {
   QImage back, board, result;
 };
 
-LevelArt makeLevelArt(const Theme& theme);
+// Every picture drawn at `scale` times its size.
+LevelArt makeLevelArt(const Theme& theme, int scale = 1);
 
 }  // namespace art

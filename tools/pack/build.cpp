@@ -7,6 +7,7 @@
 
 #include "tools/pack/archive.h"
 #include "tools/pack/convert.h"
+#include "tools/pack/dense.h"
 #include "tools/pack/error.h"
 #include "tools/pack/inputs.h"
 #include "tools/pack/lookalike.h"
@@ -98,6 +99,11 @@ Outcome buildPack(const Options& options) {
         "нет лиц плиток: положите в папку 18 картинок или файлы 01.* … 18.* (или укажите --base)"));
   }
   outcome.warnings << lookalikeWarnings(faces);
+  try {
+    for (Entry& e : denseEntries(in, base.get(), outcome.warnings)) entries.push_back(std::move(e));
+  } catch (const Error& e) {
+    problems << e.message();
+  }
   if (!problems.isEmpty()) throw Error(problems.join('\n'));
   writePack(options.out, entries);
   return outcome;

@@ -53,8 +53,9 @@ bool allKeyColour(const QImage& img) {
 
 }  // namespace
 
-QImage tileImage(const QString& path, QSize size) {
-  QImage img = readPicture(path, size);
+QImage tileImage(const QString& path, QSize size) { return tileImage(readPicture(path, size), size); }
+
+QImage tileImage(QImage img, QSize size) {
   if (img.size() != size) {
     // In place where the depth allows: a big picture is not copied whole
     // before the scaling makes it small.

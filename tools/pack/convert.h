@@ -18,6 +18,8 @@ inline constexpr int kJpegQuality = 92;
 // out, smooth scaling; a picture already that size is kept pixel for
 // pixel), transparency laid on white.
 QImage tileImage(const QString& path, QSize size);
+// The same for a picture already read.
+QImage tileImage(QImage picture, QSize size);
 
 // The board draws a face-up tile mirrored (its turn ends at a negative
 // width), so a face is stored mirrored and the player sees it as made.

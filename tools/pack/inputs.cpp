@@ -34,6 +34,26 @@ void claim(QString& slot, const QFileInfo& file, QStringList& problems) {
   slot = file.filePath();
 }
 
+// A picture at twice the size goes beside its piece; a numbered one counts
+// only as the face's companion, never as a face of its own.
+bool claimDense(DenseInputs& dense, const QString& stem, const QFileInfo& file, QStringList& problems) {
+  static const QString tag = QStringLiteral("@2x");
+  if (!stem.endsWith(tag) || !isPicture(file)) return false;
+  const QString piece = stem.chopped(tag.size());
+  static const QRegularExpression number(QStringLiteral("^[0-9]{1,2}$"));
+  if (piece == "back")
+    claim(dense.back, file, problems);
+  else if (piece == "backfon1")
+    claim(dense.backfon1, file, problems);
+  else if (piece == "backfon2")
+    claim(dense.backfon2, file, problems);
+  else if (number.match(piece).hasMatch() && piece.toInt() >= 1 && piece.toInt() <= kFaces)
+    claim(dense.faces[std::size_t(piece.toInt() - 1)], file, problems);
+  else
+    return false;
+  return true;
+}
+
 }  // namespace
 
 Inputs scanFolder(const QString& folder) {
@@ -50,6 +70,7 @@ Inputs scanFolder(const QString& folder) {
   const auto files = dir.entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& f : files) {
     const QString stem = f.completeBaseName().toLower();
+    if (claimDense(in.dense, stem, f, problems)) continue;
     if (stem == "back")
       claim(in.back, f, problems);
     else if (stem == "backfon1")
