@@ -5,55 +5,22 @@
 # each at QT_SCALE_FACTOR 1 and 2 on one 2560 x 1600 X server, rounds taken
 # in turn so a burst of load elsewhere spreads over both.
 # Usage: bench/density.sh
-#   TIMPA_BENCH_BUILD=<dir>    build folder (default: build-bench, tests off)
+#   TIMPA_BENCH_BUILD, TIMPA_BENCH_KEEP as for run.sh (lib.sh)
 #   TIMPA_BENCH_RUNS=<n>       whole games at each factor (default 5)
 #   TIMPA_BENCH_STARTS=<n>     start-ups at each factor (default 15)
 #   TIMPA_BENCH_PRESSES=<n>    tile presses per game (default 40)
 # Figures are printed, never judged by an exit status.
 set -euo pipefail
 
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-ROOT=$(dirname "$HERE")
-BUILD=${TIMPA_BENCH_BUILD:-$ROOT/build-bench}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 RUNS=${TIMPA_BENCH_RUNS:-5}
 STARTS=${TIMPA_BENCH_STARTS:-15}
 PRESSES=${TIMPA_BENCH_PRESSES:-40}
 
-if [ ! -f "$BUILD/build.ninja" ]; then
-  nice -n 10 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTIMPA_TESTS=OFF -DTIMPA_BENCH=ON >/dev/null
-fi
-nice -n 10 cmake --build "$BUILD" --target timpa timpa_game_data timpa_bench_driver timpa_bench_launch >/dev/null
-B="$BUILD/bench"
-
-SCRATCH=$(mktemp -d /tmp/timpa-density.XXXXXX)
-PIDS=()
-cleanup() {
-  local pid
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$SCRATCH"
-}
-trap cleanup EXIT
-trap 'exit 129' HUP INT TERM
-
-GAME="$SCRATCH/game"
-mkdir -p "$GAME" "$SCRATCH/runtime"
-chmod 700 "$SCRATCH/runtime"
-cp -a "$BUILD/game/." "$GAME/"
-printf false >"$GAME/lbf.me"
-export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$SCRATCH/runtime"
-unset QT_QPA_PLATFORM XAUTHORITY QT_SCALE_FACTOR
-
-Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp -noreset \
-  3>"$SCRATCH/display" >"$SCRATCH/xvfb.log" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 400); do [ -s "$SCRATCH/display" ] && break; sleep 0.05; done
-[ -s "$SCRATCH/display" ] || { cat "$SCRATCH/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$SCRATCH/display")"
-openbox --sm-disable >"$SCRATCH/openbox.log" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 400); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+bench_build timpa timpa_game_data timpa_bench_driver timpa_bench_launch
+bench_scratch timpa-density
+unset QT_SCALE_FACTOR
+bench_x 2560x1600
 
 RESULTS="$SCRATCH/results.txt"
 # Each line of the driver's is tagged with the factor it ran at.

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "board/deck.h"
+#include "format/entries.h"
+#include "format/jpeg.h"
 #include "media/pack.h"
 #include "media/picture.h"
 #include "media/shape.h"
@@ -34,7 +36,7 @@ media::PackHandle levelOnePack() {
 }
 
 const QImage& background() {
-  static const QImage image = levelOnePack() ? media::loadBitmap(*levelOnePack(), "backfon1") : QImage();
+  static const QImage image = levelOnePack() ? media::loadBitmap(*levelOnePack(), format::backgroundEntry(format::Window::Board, format::kStandard).name) : QImage();
   return image;
 }
 
@@ -85,7 +87,7 @@ void BM_ShapeKeyScan(benchmark::State& state) {
 const QImage& ovalBackground() {
   static const QImage image = [] {
     const QImage& art = background();
-    QImage oval(809, 597, QImage::Format_RGB32);
+    QImage oval(format::backgroundSize(format::Window::Board, format::kStandard), QImage::Format_RGB32);
     const QRgb key = art.isNull() ? 0xffff00ff : art.pixel(5, art.height() - 5);
     for (int y = 0; y < oval.height(); ++y)
       for (int x = 0; x < oval.width(); ++x) {
@@ -137,7 +139,7 @@ std::vector<QByteArray> pictureBytes() {
   const media::PackHandle pack = levelOnePack();
   if (!pack) return bytes;
   for (int n = 1; n <= board::kPairs; ++n) bytes.push_back(media::readRCDATA(*pack, board::faceResource(n)));
-  bytes.push_back(media::readRCDATA(*pack, "rub"));
+  bytes.push_back(media::readRCDATA(*pack, format::backEntry(format::kStandard).name));
   return bytes;
 }
 
@@ -177,7 +179,7 @@ void BM_LibjpegAlone(benchmark::State& state) {
 void BM_LoadBackground(benchmark::State& state) {
   const media::PackHandle pack = levelOnePack();
   if (!pack) return state.SkipWithError("no blq.dll");
-  for (auto _ : state) benchmark::DoNotOptimize(media::loadBitmap(*pack, "backfon1"));
+  for (auto _ : state) benchmark::DoNotOptimize(media::loadBitmap(*pack, format::backgroundEntry(format::Window::Board, format::kStandard).name));
 }
 
 // The parts of the game's figure, to tell where its time goes.
@@ -192,7 +194,7 @@ void BM_ReadEntries(benchmark::State& state) {
   for (auto _ : state) {
     for (int n = 1; n <= board::kPairs; ++n)
       benchmark::DoNotOptimize(media::readRCDATA(*pack, board::faceResource(n)));
-    benchmark::DoNotOptimize(media::readRCDATA(*pack, "rub"));
+    benchmark::DoNotOptimize(media::readRCDATA(*pack, format::backEntry(format::kStandard).name));
   }
 }
 
@@ -200,7 +202,8 @@ void BM_DecodeJpeg(benchmark::State& state) {
   const std::vector<QByteArray> bytes = pictureBytes();
   if (bytes.empty()) return state.SkipWithError("no blq.dll");
   for (auto _ : state)
-    for (const QByteArray& jpeg : bytes) benchmark::DoNotOptimize(media::decodeJpeg(jpeg));
+    for (const QByteArray& jpeg : bytes)
+      benchmark::DoNotOptimize(format::decodeJpeg(jpeg, format::tileSize(format::kStandard), format::kPackJpeg));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "board/sounds.h"
 #include "board/startfail.h"
 #include "board/turning.h"
+#include "format/density.h"
 #include "media/audio.h"
 #include "media/density.h"
 #include "media/files.h"
@@ -103,9 +104,9 @@ void TForm1::FormCreate() {
   }
   // Only the set this screen shows is read: a 1x screen never pays for the
   // pictures at twice the size.
-  state.pictureSet = media::setFor(devicePixelRatioF());
+  state.pictureSet = format::densityFor(devicePixelRatioF());
   // Without its background the board stays a plain, unshaped window.
-  const media::Background background = media::loadBackground(*state.pack, "backfon1", state.pictureSet);
+  const media::Background background = media::loadBackground(*state.pack, format::Window::Board, state.pictureSet);
   Image37 = background.drawn;
   ui::applyShape(*this, media::shaperegion(background.window));
   update();
@@ -206,7 +207,7 @@ void TForm1::paintEvent(QPaintEvent* event) {
   painter.fillRect(exposed, palette().color(QPalette::Button));
   if (!Image37.isNull()) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                          !media::drawnAtOwnSize(devicePixelRatioF(), int(Image37.devicePixelRatio())));
+                          !format::drawnAtOwnSize(devicePixelRatioF(), {int(Image37.devicePixelRatio())}));
     painter.drawImage(QPoint(0, 0), Image37);
   }
   if (ringShown_ && ringRect(highlighted_).intersects(exposed)) drawRing(painter, highlighted_);

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "format/entries.h"
 #include "media/density.h"
 
 namespace board {
@@ -16,11 +17,11 @@ std::mt19937_64& generator() {
 
 std::string identifier(int k) { return "00" + std::to_string(k); }
 
-std::string faceResource(int n) { return "R00" + std::to_string(n); }
+std::string faceResource(int n) { return format::faceEntry(n, format::kStandard).name; }
 
-void Dllload(const media::Pack& pack, int set) {
-  for (int n = 1; n <= kPairs; ++n) deck.faces[n] = media::tilePicture(pack, faceResource(n), set);
-  deck.backpic = media::tilePicture(pack, "rub", set);
+void Dllload(const media::Pack& pack, format::Density density) {
+  for (int n = 1; n <= kPairs; ++n) deck.faces[n] = media::facePicture(pack, n, density);
+  deck.backpic = media::backPicture(pack, density);
 }
 
 void deal() {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "format/density.h"
 #include "media/density.h"
 #include "media/pack.h"
 #include "ui/clock.h"
@@ -89,7 +90,7 @@ void Tiles::draw(QPainter& painter, int n) const {
   const QRect r = tile.drawnRect();
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                        !media::drawnAtOwnSize(painter.device()->devicePixelRatioF(), tile.picture.set()));
+                        !format::drawnAtOwnSize(painter.device()->devicePixelRatioF(), tile.picture.density()));
   if (tile.width < 0) {
     painter.translate(r.right() + 1, r.top());
     painter.scale(-1, 1);
@@ -104,8 +105,8 @@ void Tiles::draw(QPainter& painter, int n) const {
 
 namespace board {
 
-void karty(Tiles& tiles, const media::Pack& pack, int set) {
-  const media::Picture back = media::tilePicture(pack, "rub", set);
+void karty(Tiles& tiles, const media::Pack& pack, format::Density density) {
+  const media::Picture back = media::backPicture(pack, density);
   for (int n = 1; n <= kTiles; ++n) {
     tiles.setPicture(n, back);
     ui::Delay(10);

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "fuzz/common.h"
+#include "format/entries.h"
 #include "media/error.h"
 #include "media/pack.h"
 #include "media/picture.h"
@@ -51,9 +52,9 @@ std::optional<QImage> qtDecode(QByteArray bytes) {
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "BMP");
   QSize size = reader.size();
-  if (size.height() < 0 && size.height() > -media::kMaxPictureSide - 1)
+  if (size.height() < 0 && size.height() > -format::kMaxPictureSide - 1)
     size.setHeight(-size.height());
-  if (!media::pictureSizeAllowed(size)) return std::nullopt;
+  if (!format::pictureSizeAllowed(size)) return std::nullopt;
   QImage image(size, reader.imageFormat());
   if (image.isNull()) return std::nullopt;
   image.fill(0);
@@ -88,12 +89,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_REQUIRE(!image.isNull());
   FUZZ_REQUIRE(image.format() == QImage::Format_RGB32);
-  FUZZ_REQUIRE(media::pictureSizeAllowed(image.size()));
+  FUZZ_REQUIRE(format::pictureSizeAllowed(image.size()));
+  // The board shows no more than its window, and keeps no more.
+  const QSize window = format::backgroundSize(format::Window::Board, format::kStandard);
+  FUZZ_REQUIRE(image.width() <= window.width() && image.height() <= window.height());
   // The very bytes, decoded by Qt into a picture cleared beforehand: the
   // same background, and pixels the file never paints (an RLE picture that
   // skips or stops early) are 0 there, never memory left over.
   if (const std::optional<QImage> direct = qtDecode(QByteArray(bmp.data(), static_cast<qsizetype>(bmp.size()))))
-    FUZZ_REQUIRE(direct->convertToFormat(QImage::Format_RGB32) == image);
+    FUZZ_REQUIRE(direct->copy(direct->rect().intersected(QRect(QPoint(0, 0), window))).convertToFormat(QImage::Format_RGB32) == image);
   fuzz::checkShapes(image);
 
   // Rows stored the other way round are the same background.

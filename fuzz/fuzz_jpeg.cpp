@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "format/entries.h"
+#include "format/jpeg.h"
 #include "fuzz/common.h"
 #include "media/error.h"
 #include "media/picture.h"
@@ -20,6 +22,18 @@ bool throwsMediaError(F&& f) {
   return false;
 }
 
+template <typename F>
+bool throwsJpegError(F&& f) {
+  try {
+    f();
+  } catch (const format::JpegError&) {
+    return true;
+  }
+  return false;
+}
+
+const QSize kTile = format::tileSize(format::kStandard);
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -27,24 +41,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::optional<QSize> size0;
   try {
-    size0 = media::jpegSize(jpeg);
-  } catch (const media::Error&) {
+    size0 = format::jpegSize(jpeg, kTile, format::kPackJpeg);
+  } catch (const format::JpegError&) {
   }
   if (!size0) {
     // A header that does not read fails the same way everywhere.
     FUZZ_REQUIRE(throwsMediaError([&] { media::Picture p(jpeg, "R001"); }));
-    FUZZ_REQUIRE(throwsMediaError([&] { media::decodeJpeg(jpeg); }));
+    FUZZ_REQUIRE(throwsJpegError([&] { format::decodeJpeg(jpeg, kTile, format::kPackJpeg); }));
     return 0;
   }
-  FUZZ_REQUIRE(media::pictureSizeAllowed(*size0));
+  FUZZ_REQUIRE(format::pictureSizeAllowed(*size0));
 
   const media::Picture picture(jpeg, "R001");
   FUZZ_REQUIRE(picture.size() == *size0);
 
   std::optional<QImage> decoded;
   try {
-    decoded = media::decodeJpeg(jpeg);
-  } catch (const media::Error&) {
+    decoded = format::decodeJpeg(jpeg, kTile, format::kPackJpeg);
+  } catch (const format::JpegError&) {
   }
   if (!decoded) {
     // Nothing half-decoded is kept: the picture fails on every draw.

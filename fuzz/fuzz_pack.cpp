@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz/common.h"
+#include "format/entries.h"
 #include "media/error.h"
 #include "media/pack.h"
 #include "media/picture.h"
@@ -16,8 +17,8 @@ namespace {
 const std::vector<std::string>& pictureNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n;
-    for (int face = 1; face <= 18; ++face) n.push_back("R00" + std::to_string(face));
-    n.push_back("rub");
+    for (int face = 1; face <= format::kPairs; ++face) n.push_back(format::faceEntry(face, format::kStandard).name);
+    n.push_back(format::backEntry(format::kStandard).name);
     return n;
   }();
   return names;
@@ -31,10 +32,10 @@ std::optional<QByteArray> readPicture(const media::Pack& pack, const std::string
   } catch (const media::Error&) {
     return std::nullopt;
   }
-  FUZZ_REQUIRE(bytes.size() <= media::kMaxEntryBytes);
+  FUZZ_REQUIRE(bytes.size() <= format::kMaxEntryBytes);
   try {
     const media::Picture picture(bytes, name);
-    FUZZ_REQUIRE(media::pictureSizeAllowed(picture.size()));
+    FUZZ_REQUIRE(format::pictureSizeAllowed(picture.size()));
     const QImage& image = picture.image();
     FUZZ_REQUIRE(image.size() == picture.size());
     FUZZ_REQUIRE(image.format() == QImage::Format_RGB32);
@@ -48,7 +49,7 @@ void readBackground(const media::Pack& pack, const std::string& name) {
     const QImage image = media::loadBitmap(pack, name);
     if (image.isNull()) return;  // no such entry
     FUZZ_REQUIRE(image.format() == QImage::Format_RGB32);
-    FUZZ_REQUIRE(media::pictureSizeAllowed(image.size()));
+    FUZZ_REQUIRE(format::pictureSizeAllowed(image.size()));
     fuzz::checkShapes(image);
   } catch (const media::Error&) {
   }
@@ -62,18 +63,19 @@ void readSound(const media::Pack& pack, const std::string& name) {
     // left empty: a damaged entry is told apart from a missing one no further
   }
   if (!found) {
-    // Missing or damaged however it is asked for: the strict read refuses it.
-    bool threw = false;
+    // Missing or damaged however it is asked for: the effect refuses it,
+    // or stays silent.
+    bool refused = false;
     try {
-      media::readWAVE(pack, name);
+      refused = media::readEffect(pack, name).isEmpty();
     } catch (const media::Error&) {
-      threw = true;
+      refused = true;
     }
-    FUZZ_REQUIRE(threw);
+    FUZZ_REQUIRE(refused);
     return;
   }
   FUZZ_REQUIRE(found->size() >= 12 && found->startsWith("RIFF") && found->mid(8, 4) == "WAVE");
-  FUZZ_REQUIRE(media::readWAVE(pack, name) == *found);
+  FUZZ_REQUIRE(media::readEffect(pack, name) == *found);
 }
 
 }  // namespace

@@ -52,13 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_REQUIRE(pack);
   std::optional<QByteArray> fromPack;
   try {
-    fromPack = media::readWAVE(*pack, "rotate");
+    fromPack = media::findWAVE(*pack, "rotate");
   } catch (const media::Error&) {
   }
   FUZZ_REQUIRE(fromPack.has_value() == riffWave);
   if (fromPack) FUZZ_REQUIRE(*fromPack == wave);
 
-  // The game only plays what readWAVE let through, but a damaged RIFF body
+  // The game only plays what findWAVE let through, but a damaged RIFF body
   // passes that check, and the effect must stay silent, not crash.
   media::audio().playEffect("rotate", wave);
 

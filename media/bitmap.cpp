@@ -1,51 +1,20 @@
-// Backgrounds: BMP resources decoded by Qt, after checks of our own, since
-// Qt's reader gives a half-black picture for a file cut short.
-#include <QBuffer>
-#include <QImageReader>
-#include <climits>
-#include <type_traits>
-
+// Backgrounds: BMP resources, decoded by the format's one reader.
+#include "format/bitmap.h"
+#include "format/entries.h"
 #include "media/pack_archive.h"
-#include "media/picture.h"
 
 namespace media {
 
 namespace {
 
-template <typename T>
-T at(const QByteArray& b, qsizetype offset) {
-  const auto* p = reinterpret_cast<const unsigned char*>(b.constData()) + offset;
-  std::make_unsigned_t<T> v = 0;
-  for (int i = sizeof(T) - 1; i >= 0; --i) v = static_cast<std::make_unsigned_t<T>>(v << 8 | p[i]);
-  return static_cast<T>(v);
-}
-
-// Whether an uncompressed BMP holds all the rows its header promises. RLE
-// pictures have no fixed size and are left to Qt.
-bool holdsAllRows(const QByteArray& b) {
-  constexpr qsizetype kFileHeader = 14;
-  if (b.size() < kFileHeader + 16 || !b.startsWith("BM")) return false;
-  const auto pixels = at<quint32>(b, 10);
-  const auto infoSize = at<quint32>(b, kFileHeader);
-  long long width, height, bits, compression = 0;
-  if (infoSize == 12) {  // the old OS/2 header
-    width = at<quint16>(b, kFileHeader + 4);
-    height = at<quint16>(b, kFileHeader + 6);
-    bits = at<quint16>(b, kFileHeader + 10);
-  } else {
-    if (b.size() < kFileHeader + 20) return false;
-    width = at<qint32>(b, kFileHeader + 4);
-    height = at<qint32>(b, kFileHeader + 8);
-    bits = at<quint16>(b, kFileHeader + 14);
-    compression = at<quint32>(b, kFileHeader + 16);
-  }
-  constexpr long long kRgb = 0, kBitFields = 3;
-  if (compression != kRgb && compression != kBitFields) return true;
-  if (width <= 0 || height == 0 || bits <= 0 || bits > 32) return false;
-  // Sizes past the limits are refused once Qt has read them; no overflow here.
-  if (width > kMaxPictureSide || height > kMaxPictureSide || -height > kMaxPictureSide) return true;
-  const long long row = (width * bits + 31) / 32 * 4;
-  return pixels + row * (height < 0 ? -height : height) <= b.size();
+// The window a background is shown in; an empty size for any other name.
+QSize windowOf(std::string name) {
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (const format::Density density : format::kDensities)
+    for (const format::Window window : {format::Window::Board, format::Window::Result})
+      if (format::backgroundEntry(window, density).name == name) return format::backgroundSize(window, density);
+  return {};
 }
 
 }  // namespace
@@ -53,27 +22,11 @@ bool holdsAllRows(const QByteArray& b) {
 QImage loadBitmap(const Pack& pack, const std::string& name) {
   std::optional<QByteArray> bytes = pack.entry("BITMAP", name);
   if (!bytes) return {};
-  if (!holdsAllRows(*bytes)) throw pack.damaged(name);
-  QBuffer buffer(&*bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "BMP");
-  // Qt's own BMP reader only: otherwise it loads every image plugin first
-  // to ask whether one of them reads BMP.
-  reader.setAutoDetectImageFormat(false);
-  // A few bytes of header can claim any size; ask before decoding.
-  QSize size = reader.size();
-  // Qt gives a top-down picture's height as stored: negative.
-  if (size.height() < 0) size.setHeight(size.height() == INT_MIN ? INT_MAX : -size.height());
-  if (!size.isValid() || size.isEmpty()) throw pack.damaged(name);
-  if (!pictureSizeAllowed(size)) throw pack.tooLarge(name);
-  // Qt leaves the pixels an RLE picture skips as it found the memory, and
-  // decodes into a picture of the right size and format when handed one:
-  // a cleared one makes those pixels colour 0, not leftover bytes.
-  QImage image(size, reader.imageFormat());
-  if (image.isNull()) throw pack.damaged(name);
-  image.fill(0);
-  if (!reader.read(&image)) throw pack.damaged(name);
-  return image.convertToFormat(QImage::Format_RGB32);
+  try {
+    return format::decodeBitmap(*bytes, windowOf(name));
+  } catch (const format::BitmapError& e) {
+    throw e.cause() == format::BitmapError::Cause::TooLarge ? pack.tooLarge(name) : pack.damaged(name);
+  }
 }
 
 QImage requireBitmap(const Pack& pack, const std::string& name) {

@@ -1,41 +1,49 @@
 #include "media/density.h"
 
 #include <cmath>
+#include <functional>
 
 #include "media/pack_archive.h"
 
 namespace media {
 
-int setFor(double ratio) { return ratio > kPlainSet ? kDenseSet : kPlainSet; }
+namespace {
 
-bool drawnAtOwnSize(double ratio, int set) { return std::abs(ratio - set) < 1e-6; }
+using EntryOf = std::function<format::Entry(format::Density)>;
 
-std::optional<SetBytes> findInSet(const Pack& pack, const std::string& type, const std::string& name,
-                                  int set) {
-  if (set != kPlainSet)
-    if (auto bytes = pack.entry(type, entryName(name, set))) return SetBytes{std::move(*bytes), set};
-  if (auto bytes = pack.entry(type, name)) return SetBytes{std::move(*bytes), kPlainSet};
-  return std::nullopt;
+Picture tilePicture(const Pack& pack, const EntryOf& entry, format::Density density) {
+  if (density != format::kStandard) {
+    const format::Entry dense = entry(density);
+    if (auto bytes = pack.entry(dense.type, dense.name)) return Picture(std::move(*bytes), dense.name, density);
+  }
+  const format::Entry plain = entry(format::kStandard);
+  if (auto bytes = pack.entry(plain.type, plain.name))
+    return Picture(std::move(*bytes), plain.name, format::kStandard);
+  throw pack.missing(plain.name);
 }
 
-Picture tilePicture(const Pack& pack, const std::string& name, int set) {
-  std::optional<SetBytes> found = findInSet(pack, "RCDATA", name, set);
-  if (!found) throw pack.missing(name);
-  return Picture(std::move(found->bytes), entryName(name, found->set), found->set);
+}  // namespace
+
+Picture facePicture(const Pack& pack, int pair, format::Density density) {
+  return tilePicture(pack, [pair](format::Density d) { return format::faceEntry(pair, d); }, density);
 }
 
-Background loadBackground(const Pack& pack, const std::string& name, int set) {
-  if (set != kPlainSet) {
-    QImage dense = loadBitmap(pack, entryName(name, set));
+Picture backPicture(const Pack& pack, format::Density density) {
+  return tilePicture(pack, format::backEntry, density);
+}
+
+Background loadBackground(const Pack& pack, format::Window window, format::Density density) {
+  if (density != format::kStandard) {
+    QImage dense = loadBitmap(pack, format::backgroundEntry(window, density).name);
     if (!dense.isNull()) {
-      dense.setDevicePixelRatio(set);
-      QImage window = atWindowPixels(dense);
+      dense.setDevicePixelRatio(density.scale);
+      QImage atWindow = atWindowPixels(dense);
       dense.convertTo(QImage::Format_RGB888);
-      dense.setDevicePixelRatio(set);
-      return {std::move(dense), std::move(window)};
+      dense.setDevicePixelRatio(density.scale);
+      return {std::move(dense), std::move(atWindow)};
     }
   }
-  QImage plain = requireBitmap(pack, name);
+  QImage plain = requireBitmap(pack, format::backgroundEntry(window, format::kStandard).name);
   return {plain, plain};
 }
 

@@ -1,10 +1,6 @@
 #pragma once
-// Resource packs (blq.dll, blx.dll) are zip archives of entries "TYPE/NAME":
-// RCDATA/R001 … RCDATA/R0018 and RCDATA/rub (JPEG), BITMAP/backfon1 and
-// BITMAP/backfon2 (BMP), WAVE/rotate, WAVE/strik, WAVE/kare (RIFF WAVE).
-// Names match without regard to case. A pack is data only; every entry is
-// read into memory when asked for and checked against what the archive
-// claims, and hostile archives (too many or too large entries) are refused.
+// The game's side of a resource pack (blq.dll, blx.dll): the format and its
+// caps are format/'s; here each entry gets the game's error texts.
 #include <QByteArray>
 #include <QImage>
 #include <memory>
@@ -12,9 +8,6 @@
 #include <string>
 
 namespace media {
-
-inline constexpr int kMaxPackEntries = 256;
-inline constexpr long long kMaxEntryBytes = 8LL * 1024 * 1024;
 
 class Pack;
 using PackHandle = std::shared_ptr<Pack>;
@@ -28,19 +21,18 @@ PackHandle openPackFile(const std::string& path);
 
 // The bytes of "RCDATA/<name>"; throws media::Error when missing or unreadable.
 QByteArray readRCDATA(const Pack& pack, const std::string& name);
-// The bytes of "WAVE/<name>", a complete RIFF WAVE image; throws when missing,
-// unreadable or not a RIFF WAVE.
-QByteArray readWAVE(const Pack& pack, const std::string& name);
-// As readWAVE, but a missing entry gives nothing instead of an error.
+// The bytes of "WAVE/<name>", a complete RIFF WAVE image; nothing when the
+// pack has no such entry; throws when it is unreadable or not a RIFF WAVE.
 std::optional<QByteArray> findWAVE(const Pack& pack, const std::string& name);
 // An effect sound, which must never cost the player the game: as findWAVE,
 // but a damaged entry (not a RIFF WAVE, a bad checksum, too large) gives
 // empty bytes, to stay silent, and is told once on stderr.
 std::optional<QByteArray> findEffect(const Pack& pack, const std::string& name);
-// As findEffect, but a missing entry throws as readWAVE does.
+// As findEffect, but a missing entry throws.
 QByteArray readEffect(const Pack& pack, const std::string& name);
-// "BITMAP/<name>" decoded as BMP in the display's format (RGB32). A missing
-// entry gives an empty picture; a corrupt one throws.
+// "BITMAP/<name>" decoded as BMP in the display's format (RGB32), cut to
+// its window's size when it is a window's background. A missing entry
+// gives an empty picture; a corrupt one throws.
 QImage loadBitmap(const Pack& pack, const std::string& name);
 // As loadBitmap, but a missing entry throws: a window without its background
 // would have no shape at all and show nothing.

@@ -4,19 +4,10 @@
 #include <mutex>
 #include <set>
 
+#include "format/wave.h"
 #include "media/pack_archive.h"
 
 namespace media {
-
-namespace {
-
-// Just enough to refuse something that is not a RIFF WAVE at all; the sound
-// library judges the rest when it plays.
-bool isRiffWave(const QByteArray& bytes) {
-  return bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE";
-}
-
-}  // namespace
 
 QByteArray readRCDATA(const Pack& pack, const std::string& name) {
   if (auto bytes = pack.entry("RCDATA", name)) return std::move(*bytes);
@@ -25,13 +16,10 @@ QByteArray readRCDATA(const Pack& pack, const std::string& name) {
 
 std::optional<QByteArray> findWAVE(const Pack& pack, const std::string& name) {
   std::optional<QByteArray> bytes = pack.entry("WAVE", name);
-  if (bytes && !isRiffWave(*bytes)) throw pack.damaged(name);
+  // Just enough to refuse something that is not a RIFF WAVE at all; the
+  // sound library's side judges the rest when it plays.
+  if (bytes && !format::isRiffWave(*bytes)) throw pack.damaged(name);
   return bytes;
-}
-
-QByteArray readWAVE(const Pack& pack, const std::string& name) {
-  if (auto bytes = findWAVE(pack, name)) return std::move(*bytes);
-  throw pack.missing(name);
 }
 
 std::optional<QByteArray> findEffect(const Pack& pack, const std::string& name) {

@@ -22,56 +22,6 @@ bool readAt(QIODevice& file, std::uint64_t at, char* out, qint64 n) {
 
 }  // namespace
 
-std::string formatFault(const char* format, std::uint64_t length) {
-  if (length < 16) return "данные повреждены";
-  const unsigned channels = qFromLittleEndian<quint16>(format + 2);
-  const std::uint32_t rate = qFromLittleEndian<quint32>(format + 4);
-  const unsigned bits = qFromLittleEndian<quint16>(format + 14);
-  if (channels < 1 || channels > 8) return "такое число каналов не поддерживается";
-  // SDL converts to the device's rate: 1 Hz would become 44100 times its size.
-  if (rate < kMinRate || rate > kMaxRate) return "такая частота не поддерживается";
-  if (bits < 1 || bits > 64) return "такой формат не поддерживается";
-  return {};
-}
-
-bool effectFits(const QByteArray& wave) {
-  if (!waveWhole(wave)) return false;
-  const char* format = nullptr;
-  std::uint64_t formatLength = 0;
-  for (qsizetype at = 12; at + 8 <= wave.size();) {
-    const char* header = wave.constData() + at;
-    const std::uint64_t length = qFromLittleEndian<quint32>(header + 4);
-    if (std::string_view(header, 4) == "fmt " && !format) {
-      format = header + 8;
-      formatLength = std::min<std::uint64_t>(length, static_cast<std::uint64_t>(wave.size() - at - 8));
-    } else if (std::string_view(header, 4) == "data") {
-      if (!format || !formatFault(format, formatLength).empty()) return false;
-      // What the sound becomes at the device: 16-bit stereo at 44.1 kHz.
-      const unsigned channels = qFromLittleEndian<quint16>(format + 2);
-      const std::uint32_t rate = qFromLittleEndian<quint32>(format + 4);
-      const unsigned bits = qFromLittleEndian<quint16>(format + 14);
-      const long double frames = static_cast<long double>(length) * 8 / (channels * bits);
-      return frames * 4 * 44100 / rate <= static_cast<long double>(kMaxEffectBytes);
-    }
-    at += static_cast<qsizetype>(8 + length + (length & 1));
-  }
-  return false;
-}
-
-bool waveWhole(const QByteArray& wave) {
-  if (wave.size() < 12 || !wave.startsWith("RIFF") || wave.mid(8, 4) != "WAVE") return false;
-  const auto size = static_cast<unsigned long long>(wave.size());
-  unsigned long long at = 12;
-  while (at + 8 <= size) {
-    const char* header = wave.constData() + at;
-    const unsigned long long length = qFromLittleEndian<quint32>(header + 4);
-    at += 8;
-    if (std::string_view(header, 4) == "data") return at + length <= size;
-    at += length + (length & 1);
-  }
-  return false;  // no sound data before the end
-}
-
 MusicImage musicImage(QIODevice& file) {
   const auto size = static_cast<std::uint64_t>(std::max<qint64>(file.size(), 0));
   char riff[12] = {};

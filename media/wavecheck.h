@@ -1,32 +1,20 @@
 #pragma once
 // SDL_mixer trusts the sizes in a WAVE file; these checks stand before it.
+// The checks of a WAVE are the pack format's (format/wave.h); the music
+// file's own walk is here.
 #include <QByteArray>
 #include <cstdint>
 #include <string>
+
+#include "format/wave.h"
 
 class QIODevice;
 
 namespace media {
 
-// What a sound card plays: a rate outside these, more than 8 channels or
-// a sample size of no bits makes a sound nobody can hear, at any cost.
-inline constexpr std::uint32_t kMinRate = 4000;
-inline constexpr std::uint32_t kMaxRate = 192000;
-// An effect is short: decoded for the device it may take this much.
-inline constexpr std::uint64_t kMaxEffectBytes = 16ULL * 1024 * 1024;
-
-// Why a sound of this format chunk (`length` bytes, 16 at least to be one)
-// is not played, for the player; empty when it may be.
-std::string formatFault(const char* format, std::uint64_t length);
-
-// Whether an effect may go to SDL from memory: whole (below), of a format
-// formatFault lets through, and no larger than kMaxEffectBytes decoded.
-bool effectFits(const QByteArray& wave);
-
-// Whether `wave` is a RIFF WAVE whose chunks, up to and with the sound data,
-// all end within it. SDL sets memory aside for the size a chunk claims
-// before reading it, so only such a WAVE is handed to it from memory.
-bool waveWhole(const QByteArray& wave);
+using format::effectFits;
+using format::formatFault;
+using format::waveWhole;
 
 // A music file as SDL_mixer 2.6 may be given it. Its WAVE and AIFF reader
 // trusts every size and count in the file: metadata chunks (LIST, smpl,

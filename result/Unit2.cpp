@@ -9,6 +9,7 @@
 #include "board/game.h"
 #include "board/sounds.h"
 #include "board/turning.h"
+#include "format/density.h"
 #include "media/density.h"
 #include "media/level.h"
 #include "media/shape.h"
@@ -71,7 +72,7 @@ TForm2::~TForm2() {
 void TForm2::FormCreate() {
   if (!board::state.pack) return;
   const media::Background background =
-      media::loadBackground(*board::state.pack, "backfon2", media::setFor(devicePixelRatioF()));
+      media::loadBackground(*board::state.pack, format::Window::Result, format::densityFor(devicePixelRatioF()));
   Image1 = background.drawn;
   const QImage& logical = background.window;
   QPalette p = palette();
@@ -158,7 +159,7 @@ void TForm2::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), palette().color(QPalette::Window));
   painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                        !media::drawnAtOwnSize(devicePixelRatioF(), int(Image1.devicePixelRatio())));
+                        !format::drawnAtOwnSize(devicePixelRatioF(), {int(Image1.devicePixelRatio())}));
   if (!Image1.isNull()) painter.drawImage(QPoint(0, 0), Image1);
 }
 

@@ -3,12 +3,13 @@
 // screen pixel for pixel, and an old pack without such pictures still plays.
 #include <QBuffer>
 #include <QFile>
+#include <functional>
 #include <zip.h>
 
 #include "board/deck.h"
 #include "board/game.h"
-#include "media/density.h"
-#include "media/picture.h"
+#include "format/entries.h"
+#include "format/jpeg.h"
 #include "support/game.h"
 
 using testing_support::GameTest;
@@ -59,14 +60,14 @@ class Density : public GameTest {
   // The board as the screen shows it, at the screen's pixels, with every
   // face up during the preview.
   QImage boardWithFacesUp() {
-    start();
-    clock.runUntil([&] {
+    QImage shot;
+    std::function<void()> look = [&] {
       for (int n = 1; n <= board::kTiles; ++n)
-        if (form1->Image[n].width != -71) return false;
-      return true;
-    });
-    const QImage shot = form1->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    clock.runUntil([&] { return ready(); });
+        if (form1->Image[n].width != -71) return clock.after(50, look);
+      shot = form1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    clock.after(50, look);
+    startAndPlay();
     return shot;
   }
 
@@ -91,12 +92,12 @@ TEST_F(Density, AFaceUpShowsItsDensePicturePixelForPixel) {
   swapPack({}, {{"RCDATA/R001@2x", bytes}});
   const QImage shot = boardWithFacesUp();
   ASSERT_EQ(form1->devicePixelRatioF(), 2.0);
-  EXPECT_EQ(board::state.pictureSet, 2);
+  EXPECT_EQ(board::state.pictureSet, format::kDouble);
   EXPECT_EQ(form1->Image37.devicePixelRatio(), 2.0);
   ASSERT_EQ(shot.size(), QSize(1618, 1194));
 
   // As the game decodes it; the board shows a face up mirrored.
-  const QImage face = media::decodeJpeg(bytes, "R001@2x", {142, 242}).mirrored(true, false);
+  const QImage face = format::decodeJpeg(bytes, {142, 242}, format::kPackJpeg).mirrored(true, false);
   const QRect at = faceOneAt(2);
   int differ = 0;
   for (int y = 0; y < at.height(); ++y)
@@ -111,8 +112,8 @@ TEST_F(Density, AnOldPackWithoutDensePicturesPlaysFromItsPlainOnes) {
   swapPack(dense, {});
   const QImage shot = boardWithFacesUp();
   EXPECT_TRUE(ready());
-  EXPECT_EQ(board::deck.backpic.set(), 1);
-  EXPECT_EQ(board::face("001").set(), 1);
+  EXPECT_EQ(board::deck.backpic.density(), format::kStandard);
+  EXPECT_EQ(board::face("001").density(), format::kStandard);
   EXPECT_EQ(board::face("001").image().size(), QSize(71, 121));
   EXPECT_EQ(form1->Image37.devicePixelRatio(), 1.0);
   EXPECT_EQ(form1->Image37.size(), QSize(809, 597));

@@ -76,7 +76,8 @@ QPoint devicePoint(QPoint at, int scale) { return at * scale; }
 
 }  // namespace
 
-QImage drawBoardBackground(const Theme& t, int scale) {
+QImage drawBoardBackground(const Theme& t, format::Density density) {
+  const int scale = density.scale;
   QImage img = keyCanvas(kBoardSize, scale);
   const double w = kBoardSize.width();
   const QRectF felt(8, 8, w - 16, 542);
@@ -111,7 +112,8 @@ QImage drawBoardBackground(const Theme& t, int scale) {
   return img;
 }
 
-QImage drawResultBackground(const Theme& t, int scale) {
+QImage drawResultBackground(const Theme& t, format::Density density) {
+  const int scale = density.scale;
   QImage img = keyCanvas(kResultSize, scale);
   const double w = kResultSize.width(), h = kResultSize.height();
   {

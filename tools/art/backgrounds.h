@@ -7,16 +7,18 @@
 #include <QImage>
 #include <QSize>
 
+#include "format/entries.h"
 #include "tools/art/theme.h"
 
 namespace art {
 
-inline constexpr QSize kBoardSize(809, 597);
-inline constexpr QSize kResultSize(396, 216);
+inline constexpr QSize kBoardSize = format::backgroundSize(format::Window::Board, format::kStandard);
+inline constexpr QSize kResultSize = format::backgroundSize(format::Window::Result, format::kStandard);
 
-// At `scale` times the window's size, each drawn afresh at that size.
-QImage drawBoardBackground(const Theme& theme, int scale = 1);
-QImage drawResultBackground(const Theme& theme, int scale = 1);
+// For the set `density`: at its scale times the window's size, each drawn
+// afresh at that size.
+QImage drawBoardBackground(const Theme& theme, format::Density density = format::kStandard);
+QImage drawResultBackground(const Theme& theme, format::Density density = format::kStandard);
 
 // Where the board puts tile n (1..36).
 QRect tileRect(int n);

@@ -42,7 +42,8 @@ void paintCard(QPainter& p, const Theme& t, QSize size) {
 
 }  // namespace
 
-QImage drawFace(const Theme& theme, int index, int scale) {
+QImage drawFace(const Theme& theme, int index, format::Density density) {
+  const int scale = density.scale;
   QImage img = canvas(kFaceSize, scale);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
@@ -115,7 +116,8 @@ void rosette(QPainter& p, QPointF at, double radius, int petals, const QColor& g
 
 }  // namespace
 
-QImage drawBack(const Theme& t, int scale) {
+QImage drawBack(const Theme& t, format::Density density) {
+  const int scale = density.scale;
   const QSize size = kBackSize;
   const double w = size.width(), h = size.height();
   QImage img = canvas(size, scale);

@@ -4,21 +4,22 @@
 #include <QImage>
 #include <QSize>
 
+#include "format/entries.h"
 #include "tools/art/theme.h"
 
 namespace art {
 
-inline constexpr QSize kFaceSize(71, 121);
-inline constexpr QSize kBackSize(73, 121);
+inline constexpr QSize kFaceSize = format::faceSize(format::kStandard);
+inline constexpr QSize kBackSize = format::tileSize(format::kStandard);
 
-// Each picture is drawn afresh at `scale` times its size, for screens of that
-// many pixels to the window's one; its device pixel ratio says so.
+// Each picture is drawn afresh for the set `density` (format/entries.h), at
+// its scale times the size; its device pixel ratio says so.
 
 // Face `index` (0..17) of the theme: its emoji on a light card.
-QImage drawFace(const Theme& theme, int index, int scale = 1);
+QImage drawFace(const Theme& theme, int index, format::Density density = format::kStandard);
 
 // The back: an ornament with no picture on it, left-right symmetric so it
 // looks the same while the board flips it.
-QImage drawBack(const Theme& theme, int scale = 1);
+QImage drawBack(const Theme& theme, format::Density density = format::kStandard);
 
 }  // namespace art

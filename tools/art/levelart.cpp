@@ -5,12 +5,12 @@
 
 namespace art {
 
-LevelArt makeLevelArt(const Theme& theme, int scale) {
+LevelArt makeLevelArt(const Theme& theme, format::Density density) {
   LevelArt a;
-  for (int i = 0; i < theme.emoji.size(); ++i) a.faces.push_back(drawFace(theme, i, scale));
-  a.back = drawBack(theme, scale);
-  a.board = drawBoardBackground(theme, scale);
-  a.result = drawResultBackground(theme, scale);
+  for (int i = 0; i < theme.emoji.size(); ++i) a.faces.push_back(drawFace(theme, i, density));
+  a.back = drawBack(theme, density);
+  a.board = drawBoardBackground(theme, density);
+  a.result = drawResultBackground(theme, density);
   return a;
 }
 

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     int level = 1;
     for (const art::Theme* theme : {&art::levelOne(), &art::levelTwo()}) {
       const art::LevelArt a = art::makeLevelArt(*theme);
-      writeLevel(out + QString("/level%1").arg(level), a, art::makeLevelArt(*theme, 2), flip, chime, fanfare);
+      writeLevel(out + QString("/level%1").arg(level), a, art::makeLevelArt(*theme, format::kDouble), flip, chime, fanfare);
       if (!preview.isEmpty()) art::writePreviews(preview, level, a);
       ++level;
     }

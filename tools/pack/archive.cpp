@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <zip.h>
 
+#include "format/archive.h"
 #include "tools/pack/error.h"
 
 namespace pack {
@@ -26,33 +27,20 @@ constexpr time_t kEntryTime = 978307200;  // 2001-01-01
 }  // namespace
 
 BasePack::BasePack(const QString& path) : path_(path) {
-  int code = 0;
-  archive_ = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  std::string why = "это не файл";
+  archive_ = format::Archive::open(QFile::encodeName(path).toStdString(), &why);
   if (!archive_)
-    throw Error(QString::fromUtf8("не удалось открыть пакет «%1» (%2)").arg(path, zipMessage(code)));
+    throw Error(QString::fromUtf8("не удалось открыть пакет «%1» (%2)").arg(path, QString::fromStdString(why)));
 }
 
-BasePack::~BasePack() {
-  if (archive_) zip_discard(archive_);
-}
+BasePack::~BasePack() = default;
 
 std::optional<QByteArray> BasePack::find(const QString& name) const {
-  const zip_int64_t index = zip_name_locate(archive_, name.toUtf8().constData(), ZIP_FL_NOCASE);
-  if (index < 0) return std::nullopt;
-  zip_stat_t st;
-  const auto fail = [&] {
-    return Error(QString::fromUtf8("в пакете «%1» не читается %2").arg(path_, name));
-  };
-  if (zip_stat_index(archive_, zip_uint64_t(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-      st.size > zip_uint64_t(kMaxEntryBytes))
-    throw fail();
-  QByteArray data(qsizetype(st.size), Qt::Uninitialized);
-  zip_file_t* file = zip_fopen_index(archive_, zip_uint64_t(index), 0);
-  if (!file) throw fail();
-  const zip_int64_t got = zip_fread(file, data.data(), st.size);
-  const bool closed = zip_fclose(file) == 0;  // also checks the CRC
-  if (got != zip_int64_t(st.size) || !closed) throw fail();
-  return data;
+  try {
+    return archive_->read(name.toStdString());
+  } catch (const format::EntryError&) {
+    throw Error(QString::fromUtf8("в пакете «%1» не читается %2").arg(path_, name));
+  }
 }
 
 void writePack(const QString& path, const std::vector<Entry>& entries) {

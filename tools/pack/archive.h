@@ -2,10 +2,13 @@
 // Reading and writing packs: zip archives of entries named "TYPE/NAME".
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
-struct zip;
+namespace format {
+class Archive;
+}
 
 namespace pack {
 
@@ -30,7 +33,7 @@ class BasePack {
 
  private:
   QString path_;
-  zip* archive_ = nullptr;
+  std::unique_ptr<format::Archive> archive_;
 };
 
 // Every entry is stored as it is: the game reads its pack at every start,

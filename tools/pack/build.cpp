@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "format/entries.h"
 #include "tools/pack/archive.h"
 #include "tools/pack/convert.h"
 #include "tools/pack/dense.h"
@@ -14,40 +15,45 @@
 
 namespace pack {
 
-QString faceEntry(int number) { return QStringLiteral("RCDATA/R00%1").arg(number); }
-
 namespace {
+
+QString entryPath(const format::Entry& entry) { return QString::fromStdString(entry.path()); }
 
 struct Piece {
   QString entry;
   QString file;      // in the folder; empty when not there
   QString expected;  // what the player should have put there, for the message
   std::function<QByteArray(const QString&)> convert;
+  bool face = false;
 };
 
 std::vector<Piece> pieces(const Inputs& in, QStringList& warnings, std::vector<Face>& faces) {
   const auto face = [&faces](const QString& path) {
-    faces.push_back({QFileInfo(path).fileName(), tileImage(path, kFaceSize)});
+    faces.push_back({QFileInfo(path).fileName(), tileImage(path, format::faceSize(format::kStandard))});
     return faceJpeg(faces.back().tile);
   };
-  const auto back = [](const QString& path) { return backJpeg(tileImage(path, kBackSize)); };
+  const auto back = [](const QString& path) { return backJpeg(tileImage(path, format::tileSize(format::kStandard))); };
   const auto background = [&warnings](QSize size) {
     return [size, &warnings](const QString& path) { return backgroundBmp(path, size, warnings); };
   };
   std::vector<Piece> list;
   for (int n = 1; n <= kFaces; ++n)
-    list.push_back({faceEntry(n), in.faces[std::size_t(n - 1)],
-                    QString::fromUtf8("«%1.*» (лицо %2)").arg(n, 2, 10, QChar('0')).arg(n), face});
-  list.push_back({"RCDATA/rub", in.back, QString::fromUtf8("«back.*» (рубашка плиток)"), back});
-  list.push_back({"BITMAP/backfon1", in.backfon1, QString::fromUtf8("«backfon1.*» (фон доски)"),
-                  background(kBoardSize)});
-  list.push_back({"BITMAP/backfon2", in.backfon2,
-                  QString::fromUtf8("«backfon2.*» (фон окна результата)"),
-                  background(kResultSize)});
-  list.push_back({"WAVE/rotate", in.rotate, QString::fromUtf8("«rotate.wav» (звук переворота)"),
-                  checkedWave});
-  list.push_back({"WAVE/strik", in.strik, QString::fromUtf8("«strik.wav» (звук пары)"), checkedWave});
-  list.push_back({"WAVE/kare", in.kare, QString::fromUtf8("«kare.wav» (звук победы)"), checkedWave});
+    list.push_back({entryPath(format::faceEntry(n, format::kStandard)), in.faces[std::size_t(n - 1)],
+                    QString::fromUtf8("«%1.*» (лицо %2)").arg(n, 2, 10, QChar('0')).arg(n), face, true});
+  list.push_back({entryPath(format::backEntry(format::kStandard)), in.back, QString::fromUtf8("«back.*» (рубашка плиток)"), back});
+  using format::Window;
+  for (const Window w : {Window::Board, Window::Result})
+    list.push_back({entryPath(format::backgroundEntry(w, format::kStandard)), w == Window::Board ? in.backfon1 : in.backfon2,
+                    w == Window::Board ? QString::fromUtf8("«backfon1.*» (фон доски)")
+                                       : QString::fromUtf8("«backfon2.*» (фон окна результата)"),
+                    background(format::backgroundSize(w, format::kStandard))});
+  using format::Sound;
+  list.push_back({entryPath(format::soundEntry(Sound::Rotate)), in.rotate,
+                  QString::fromUtf8("«rotate.wav» (звук переворота)"), checkedWave});
+  list.push_back({entryPath(format::soundEntry(Sound::Strik)), in.strik,
+                  QString::fromUtf8("«strik.wav» (звук пары)"), checkedWave});
+  list.push_back({entryPath(format::soundEntry(Sound::Kare)), in.kare,
+                  QString::fromUtf8("«kare.wav» (звук победы)"), checkedWave});
   return list;
 }
 
@@ -75,7 +81,7 @@ Outcome buildPack(const Options& options) {
                           .arg(piece.expected, base->path(), piece.entry));
         entries.push_back({piece.entry, *data});
         outcome.fromBase << piece.entry;
-      } else if (piece.entry.startsWith("RCDATA/R00")) {
+      } else if (piece.face) {
         facesMissing = true;  // one line for all the faces, below
       } else {
         throw Error(QString::fromUtf8("нет файла %1").arg(piece.expected));

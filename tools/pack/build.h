@@ -21,8 +21,4 @@ struct Outcome {
 // written then.
 Outcome buildPack(const Options& options);
 
-// "RCDATA/R001" … "RCDATA/R009", "RCDATA/R0010" … "RCDATA/R0018": the game
-// asks for "R00" and the face number, however many digits it has.
-QString faceEntry(int number);
-
 }  // namespace pack

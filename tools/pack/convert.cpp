@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "format/entries.h"
 #include "tools/pack/error.h"
 #include "tools/pack/jpeg.h"
 #include "tools/pack/picture.h"
@@ -34,7 +35,7 @@ Error tooBigForPack(const QString& path) {
 // big photo is decoded for nothing.
 void checkFits(const QString& path) {
   const QSize size = QImageReader(path).size();
-  if (size.isValid() && 54 + qint64((size.width() * 3 + 3) / 4 * 4) * size.height() > kMaxEntryBytes)
+  if (size.isValid() && 54 + qint64((size.width() * 3 + 3) / 4 * 4) * size.height() > format::kMaxEntryBytes)
     throw tooBigForPack(path);
 }
 
@@ -96,7 +97,7 @@ QByteArray backgroundBmp(const QString& path, QSize expected, QStringList& warni
   buffer.open(QIODevice::WriteOnly);
   if (!img.save(&buffer, "BMP"))
     throw Error(QString::fromUtf8("не удалось перевести «%1» в BMP").arg(name(path)));
-  if (bmp.size() > kMaxEntryBytes) throw tooBigForPack(path);
+  if (bmp.size() > format::kMaxEntryBytes) throw tooBigForPack(path);
   return bmp;
 }
 
@@ -104,7 +105,7 @@ QByteArray checkedWave(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly))
     throw Error(QString::fromUtf8("не удалось прочитать звук «%1» (%2)").arg(name(path), f.errorString()));
-  if (f.size() > kMaxEntryBytes)
+  if (f.size() > format::kMaxEntryBytes)
     throw tooBigForPack(path);
   const QByteArray data = f.readAll();
   if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")

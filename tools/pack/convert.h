@@ -8,10 +8,6 @@
 
 namespace pack {
 
-inline constexpr QSize kFaceSize(71, 121);
-inline constexpr QSize kBackSize(73, 121);
-inline constexpr QSize kBoardSize(809, 597);
-inline constexpr QSize kResultSize(396, 216);
 inline constexpr int kJpegQuality = 92;
 
 // A picture of any size made to cover `size` (aspect kept, the middle cut

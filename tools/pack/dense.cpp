@@ -3,8 +3,7 @@
 #include <QFileInfo>
 #include <optional>
 
-#include "media/density.h"
-#include "tools/pack/build.h"
+#include "format/entries.h"
 #include "tools/pack/convert.h"
 #include "tools/pack/picture.h"
 
@@ -12,9 +11,9 @@ namespace pack {
 
 namespace {
 
-QString denseEntry(const QString& entry) {
-  return QString::fromStdString(media::entryName(entry.toStdString(), media::kDenseSet));
-}
+using format::kDouble;
+
+QString path(const format::Entry& entry) { return QString::fromStdString(entry.path()); }
 
 // Whether `picture` has a pixel for every one of a tile of `size`, once cut
 // to that tile's shape: enlarging a small photo would only blur it.
@@ -31,20 +30,19 @@ class Dense {
   // A piece of the player's own at twice the size, or the base's for a piece
   // the base gave.
   template <typename Make>
-  void add(const QString& entry, const QString& denseFile, bool ownPlain, Make make) {
+  void add(const format::Entry& entry, const QString& denseFile, bool ownPlain, Make make) {
     if (!denseFile.isEmpty())
-      out_.push_back({denseEntry(entry), make(denseFile)});
+      push(entry, make(denseFile));
     else if (!ownPlain)
       fromBase(entry);
   }
 
-  void fromBase(const QString& entry) {
+  void fromBase(const format::Entry& entry) {
     if (!base_) return;
-    if (std::optional<QByteArray> data = base_->find(denseEntry(entry)))
-      out_.push_back({denseEntry(entry), *data});
+    if (std::optional<QByteArray> data = base_->find(path(entry))) push(entry, std::move(*data));
   }
 
-  void push(const QString& entry, QByteArray data) { out_.push_back({denseEntry(entry), std::move(data)}); }
+  void push(const format::Entry& entry, QByteArray data) { out_.push_back({path(entry), std::move(data)}); }
 
  private:
   const BasePack* base_;
@@ -56,30 +54,35 @@ class Dense {
 std::vector<Entry> denseEntries(const Inputs& in, const BasePack* base, QStringList& warnings) {
   std::vector<Entry> out;
   Dense dense(base, out);
-  const QSize faceSize = kFaceSize * kDenseScale, backSize = kBackSize * kDenseScale;
+  const QSize faceSize = format::faceSize(kDouble), backSize = format::tileSize(kDouble);
   QStringList unused;
   for (int n = 1; n <= kFaces; ++n) {
     const QString& plain = in.faces[std::size_t(n - 1)];
     const QString& given = in.dense.faces[std::size_t(n - 1)];
     if (!given.isEmpty() && !in.numbered) unused << QFileInfo(given).fileName();
+    const format::Entry entry = format::faceEntry(n, kDouble);
     if (plain.isEmpty()) {
-      dense.fromBase(faceEntry(n));
+      dense.fromBase(entry);
     } else if (!given.isEmpty() && in.numbered) {
-      dense.push(faceEntry(n), faceJpeg(tileImage(given, faceSize)));
+      dense.push(entry, faceJpeg(tileImage(given, faceSize)));
     } else {
       QImage picture = readPicture(plain, faceSize);
-      if (covers(picture.size(), faceSize)) dense.push(faceEntry(n), faceJpeg(tileImage(std::move(picture), faceSize)));
+      if (covers(picture.size(), faceSize)) dense.push(entry, faceJpeg(tileImage(std::move(picture), faceSize)));
     }
   }
   if (!unused.isEmpty())
     warnings << QString::fromUtf8("лица взяты по порядку имён, картинки @2x к ним не подходят: %1")
                     .arg(unused.join(", "));
-  dense.add("RCDATA/rub", in.dense.back, !in.back.isEmpty(),
-            [&](const QString& path) { return backJpeg(tileImage(path, backSize)); });
-  dense.add("BITMAP/backfon1", in.dense.backfon1, !in.backfon1.isEmpty(),
-            [&](const QString& path) { return backgroundBmp(path, kBoardSize * kDenseScale, warnings); });
-  dense.add("BITMAP/backfon2", in.dense.backfon2, !in.backfon2.isEmpty(),
-            [&](const QString& path) { return backgroundBmp(path, kResultSize * kDenseScale, warnings); });
+  dense.add(format::backEntry(kDouble), in.dense.back, !in.back.isEmpty(),
+            [&](const QString& file) { return backJpeg(tileImage(file, backSize)); });
+  using format::Window;
+  for (const Window w : {Window::Board, Window::Result}) {
+    const bool board = w == Window::Board;
+    dense.add(format::backgroundEntry(w, kDouble), board ? in.dense.backfon1 : in.dense.backfon2,
+              !(board ? in.backfon1 : in.backfon2).isEmpty(), [&](const QString& file) {
+                return backgroundBmp(file, format::backgroundSize(w, kDouble), warnings);
+              });
+  }
   return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The pack's pictures at twice the size, for high-density screens, under the
-// names media/density.h gives them. Faces are made from the player's own
+// The pack's pictures at twice the size (format::kDouble), for high-density
+// screens. Faces are made from the player's own
 // pictures whenever those have the pixels; the back and the backgrounds only
 // from pictures given at that size (back@2x.*, backfon1@2x.*, backfon2@2x.*).
 // What the folder leaves to the base pack comes with its own dense picture,
@@ -12,8 +12,6 @@
 #include "tools/pack/inputs.h"
 
 namespace pack {
-
-inline constexpr int kDenseScale = 2;
 
 // Throws pack::Error naming the file it cannot read or use.
 std::vector<Entry> denseEntries(const Inputs& in, const BasePack* base, QStringList& warnings);

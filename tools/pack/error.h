@@ -15,7 +15,4 @@ class Error : public std::runtime_error {
   QString message_;
 };
 
-// The game refuses pack entries larger than this, so the builder does too.
-inline constexpr qsizetype kMaxEntryBytes = 8LL * 1024 * 1024;
-
 }  // namespace pack

@@ -1,9 +1,9 @@
 #pragma once
 // JPEG through libjpeg directly. Encoding keeps full-resolution colour
 // (4:4:4): tile faces are small and full of sharp colour edges that halved
-// chroma would smear. Decoding lets libjpeg scale by 1/2, 1/4 or 1/8 while
-// it reads, so a 48-megapixel photo never exists in memory at full size,
-// and it tells a damaged file from a whole one, which Qt's reader does not.
+// chroma would smear. Decoding is the pack format's decoder (format/jpeg.h),
+// which scales while it reads and tells a damaged file from a whole one,
+// which Qt's reader does not.
 #include <QByteArray>
 #include <QImage>
 #include <QSize>

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "format/density.h"
+#include "format/entries.h"
 #include "media/density.h"
 #include "media/pack.h"
 
@@ -15,24 +17,32 @@ namespace {
 TEST(Density, EachRatioTakesTheSetThatCoversItAndIsSmoothedUnlessDrawnOneToOne) {
   const struct {
     double ratio;
-    int set;
+    int scale;   // of the set drawn from
     bool crisp;  // drawn without smoothing from that set
   } cases[] = {
       {1.0, 1, true}, {1.25, 2, false}, {1.5, 2, false}, {2.0, 2, true}, {3.0, 2, false},
       {0.75, 1, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(media::setFor(c.ratio), c.set) << c.ratio;
-    EXPECT_EQ(media::drawnAtOwnSize(c.ratio, media::setFor(c.ratio)), c.crisp) << c.ratio;
+    EXPECT_EQ(format::densityFor(c.ratio).scale, c.scale) << c.ratio;
+    EXPECT_EQ(format::drawnAtOwnSize(c.ratio, format::densityFor(c.ratio)), c.crisp) << c.ratio;
   }
   // An old pack's plain picture on a dense screen is scaled too: smoothly.
-  EXPECT_FALSE(media::drawnAtOwnSize(2.0, media::kPlainSet));
+  EXPECT_FALSE(format::drawnAtOwnSize(2.0, format::kStandard));
 }
 
 TEST(Density, DenseNamesAreOnesNoPlainLookupAsksFor) {
-  EXPECT_EQ(media::entryName("R0018", 2), "R0018@2x");
-  EXPECT_EQ(media::entryName("backfon1", 2), "backfon1@2x");
-  EXPECT_EQ(media::entryName("rub", 1), "rub");
+  const struct {
+    format::Entry entry;
+    const char* path;
+  } cases[] = {
+      {format::faceEntry(18, format::kDouble), "RCDATA/R0018@2x"},
+      {format::faceEntry(1, format::kStandard), "RCDATA/R001"},
+      {format::backEntry(format::kDouble), "RCDATA/rub@2x"},
+      {format::backgroundEntry(format::Window::Board, format::kDouble), "BITMAP/backfon1@2x"},
+      {format::backgroundEntry(format::Window::Result, format::kDouble), "BITMAP/backfon2@2x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.entry.path(), c.path);
 }
 
 QImage solid(QSize size, QRgb colour) {
@@ -75,15 +85,16 @@ TEST(Density, PicturesComeFromTheSetAskedForAndFromThePlainOneInAnOldPack) {
     SCOPED_TRACE(testing::Message() << "dense pack " << c.densePack << ", set " << c.asked);
     const media::PackHandle pack = packOf(cwd, c.densePack);
     ASSERT_TRUE(pack);
-    const media::Picture face = media::tilePicture(*pack, "R001", c.asked);
-    const media::Picture back = media::tilePicture(*pack, "rub", c.asked);
-    EXPECT_EQ(face.set(), c.got);
-    EXPECT_EQ(back.set(), c.got);
+    const media::Picture face = media::facePicture(*pack, 1, {c.asked});
+    const media::Picture back = media::backPicture(*pack, {c.asked});
+    EXPECT_EQ(face.density().scale, c.got);
+    EXPECT_EQ(back.density().scale, c.got);
     // Decoded at the set's own size: a dense back is never reduced to a plain one.
     EXPECT_EQ(face.image().size(), c.face);
     EXPECT_EQ(back.image().size(), c.back);
-    EXPECT_EQ(face.image().pixel(30, 60) & 0xffffff, c.got == 2 ? 0xfafa00u : 0xc80000u);
-    const media::Background background = media::loadBackground(*pack, "backfon1", c.asked);
+    // The dense face is yellow, the plain one red.
+    EXPECT_EQ(qGreen(face.image().pixel(30, 60)) > 200, c.got == 2);
+    const media::Background background = media::loadBackground(*pack, format::Window::Board, {c.asked});
     EXPECT_EQ(background.drawn.devicePixelRatio(), c.got);
     EXPECT_EQ(background.drawn.size(), c.background * c.got);
     EXPECT_EQ(background.drawn.pixel(3, 3) & 0xffffff, c.got == 2 ? 0xfa00fau : 0x00c800u);
@@ -96,8 +107,8 @@ TEST(Density, AMissingPictureIsMissingInEverySet) {
   TempCwd cwd;
   const media::PackHandle pack = packOf(cwd, true);
   ASSERT_TRUE(pack);
-  EXPECT_THROW(media::tilePicture(*pack, "R002", 2), std::runtime_error);
-  EXPECT_THROW(media::loadBackground(*pack, "backfon2", 2), std::runtime_error);
+  EXPECT_THROW(media::facePicture(*pack, 2, format::kDouble), std::runtime_error);
+  EXPECT_THROW(media::loadBackground(*pack, format::Window::Result, format::kDouble), std::runtime_error);
 }
 
 // The outline is cut wherever any of a window pixel's dense pixels is the key

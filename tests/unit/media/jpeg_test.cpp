@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include "fixtures.h"
+#include "format/jpeg.h"
 #include "media/error.h"
 #include "media/picture.h"
 
@@ -33,7 +34,7 @@ TEST(Jpeg, DecodesToTheSourceSizeAndColours) {
 TEST(Jpeg, GreyPicturesDecodeToo) {
   QImage grey(40, 30, QImage::Format_Grayscale8);
   grey.fill(QColor(90, 90, 90));
-  const QImage image = media::decodeJpeg(fixtures::jpegOf(grey));
+  const QImage image = media::Picture(fixtures::jpegOf(grey)).image();
   ASSERT_EQ(image.size(), QSize(40, 30));
   EXPECT_LE(distance(image.pixel(20, 15), qRgb(90, 90, 90)), 3);
 }
@@ -118,7 +119,8 @@ TEST_P(DamagedJpeg, FailsAtTheRightTimeEveryTime) {
     EXPECT_TRUE(d.headerFails) << e.what();
     text = e.what();
   }
-  EXPECT_THROW(media::decodeJpeg(bytes), media::Error);
+  // Decoded whole, without the tile's reduction, it is refused as well.
+  EXPECT_THROW(format::decodeJpeg(bytes, QSize(), format::kPackJpeg), format::JpegError);
   if (d.message) {
     EXPECT_EQ(text, d.message);
   } else {

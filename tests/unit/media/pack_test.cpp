@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "fixtures.h"
+#include "format/entries.h"
 #include "media/error.h"
 #include "media/files.h"
 #include "media/pack.h"
@@ -57,7 +58,7 @@ TEST(Pack, GoodPackGivesEveryResource) {
   EXPECT_EQ(media::loadBitmap(*pack, "BACKFON2").size(), QSize(32, 24));
 
   for (const char* w : {"rotate", "strik", "kare"}) {
-    EXPECT_EQ(media::readWAVE(*pack, w), fixtures::wave(0.05, 1000, 0.5)) << w;
+    EXPECT_EQ(media::readEffect(*pack, w), fixtures::wave(0.05, 1000, 0.5)) << w;
     EXPECT_TRUE(media::findWAVE(*pack, w)) << w;
   }
 }
@@ -105,7 +106,7 @@ TEST(Pack, ProgramFolderComesBeforeWorkingFolder) {
 TEST(Pack, AtTheEntryLimitItStillOpens) {
   TempCwd cwd;
   std::vector<ZipEntry> entries;
-  for (int i = 0; i < media::kMaxPackEntries; ++i) entries.push_back({"RCDATA/X" + std::to_string(i), "x"});
+  for (int i = 0; i < format::kMaxPackEntries; ++i) entries.push_back({"RCDATA/X" + std::to_string(i), "x"});
   EXPECT_TRUE(packFrom(cwd, fixtures::zipBytes(entries)));
   entries.push_back({"RCDATA/one-more", "x"});
   EXPECT_FALSE(packFrom(cwd, fixtures::zipBytes(entries)));
@@ -248,7 +249,10 @@ void read(const media::Pack& pack, Kind kind, const std::string& name, Outcome o
     case Kind::Bitmap:
       EXPECT_EQ(media::loadBitmap(pack, name).isNull(), outcome == Outcome::NullBitmap);
       return;
-    case Kind::Wave: media::readWAVE(pack, name); return;
+    case Kind::Wave:
+      // Damage is findWAVE's to tell, a missing sound readEffect's.
+      if (!media::findWAVE(pack, name)) media::readEffect(pack, name);
+      return;
     case Kind::FindWave: EXPECT_EQ(media::findWAVE(pack, name).has_value(), outcome != Outcome::NoWave); return;
   }
 }
@@ -275,7 +279,7 @@ TEST_P(DamagedPack, FailsTheWayThePlayerIsToldAbout) {
     EXPECT_EQ(std::string(e.what()), c.message);
   }
   // The damage is confined to that one resource.
-  EXPECT_NO_THROW(media::readWAVE(*pack, "rotate"));
+  EXPECT_TRUE(media::findWAVE(*pack, "rotate"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedPack, ::testing::ValuesIn(kBadPacks),

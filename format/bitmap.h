@@ -1,0 +1,31 @@
+#pragma once
+// A window's background: a BMP decoded by Qt's own reader, after checks of
+// ours, since Qt gives a half-black picture for a file cut short.
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <stdexcept>
+
+namespace format {
+
+class BitmapError : public std::runtime_error {
+ public:
+  enum class Cause { Damaged, TooLarge };
+  explicit BitmapError(Cause cause);
+  Cause cause() const { return cause_; }
+
+ private:
+  Cause cause_;
+};
+
+// The picture in the display's format (RGB32). A window shows only what
+// lies within it, so a picture larger than `window` is cut to the window's
+// size (its top-left part) before anything else is made of it; an empty
+// `window` keeps it whole. Throws BitmapError.
+QImage decodeBitmap(const QByteArray& bmp, QSize window);
+
+// The picture's size as its header claims it (a top-down one's height made
+// positive); an invalid size when the header cannot be read.
+QSize bitmapSize(const QByteArray& bmp);
+
+}  // namespace format
