@@ -162,7 +162,8 @@ class Driver : public QObject {
 
   // The pointer arrives first, so the press is the only event being timed.
   void press(int tile) {
-    const QPoint c = form_.mapToGlobal(board::layoutRect(tile).center());
+    // XTEST takes the screen's own pixels; Qt's positions are scaled ones.
+    const QPoint c = form_.mapToGlobal(board::layoutRect(tile).center()) * form_.devicePixelRatioF();
     input_.moveTo(c.x(), c.y());
     presses_.push_back(Press{tile});
     QTimer::singleShot(20, this, [this] {

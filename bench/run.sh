@@ -11,52 +11,15 @@
 # fails only when something could not be measured at all.
 set -euo pipefail
 
-HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-ROOT=$(dirname "$HERE")
-BUILD=${TIMPA_BENCH_BUILD:-$ROOT/build-bench}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 RUNS=${TIMPA_BENCH_RUNS:-5}
 STARTS=${TIMPA_BENCH_STARTS:-15}
 PRESSES=${TIMPA_BENCH_PRESSES:-100}
 
-if [ ! -f "$BUILD/build.ninja" ]; then
-  nice -n 10 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTIMPA_TESTS=OFF -DTIMPA_BENCH=ON >/dev/null
-fi
-nice -n 10 cmake --build "$BUILD" --target timpa timpa_game_data timpa_bench_micro \
-  timpa_bench_bare timpa_bench_bare_sound timpa_bench_driver timpa_bench_watch timpa_bench_launch >/dev/null
-B="$BUILD/bench"
-
-SCRATCH=$(mktemp -d /tmp/timpa-bench.XXXXXX)
-PIDS=()
-cleanup() {
-  local pid
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  if [ -n "${TIMPA_BENCH_KEEP:-}" ]; then echo "# raw results kept in $SCRATCH"; else rm -rf "$SCRATCH"; fi
-}
-trap cleanup EXIT
-trap 'exit 129' HUP INT TERM
-
-# The game runs in a copy of its folder, at level one, with no sound device.
-GAME="$SCRATCH/game"
-mkdir -p "$GAME" "$SCRATCH/runtime"
-chmod 700 "$SCRATCH/runtime"
-cp -a "$BUILD/game/." "$GAME/"
-printf false >"$GAME/lbf.me"
-export SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$SCRATCH/runtime"
-unset QT_QPA_PLATFORM XAUTHORITY
-
-# An X server of our own on a display it picks itself, and a window manager,
-# as on a desktop.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset -retro \
-  3>"$SCRATCH/display" >"$SCRATCH/xvfb.log" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 400); do [ -s "$SCRATCH/display" ] && break; sleep 0.05; done
-[ -s "$SCRATCH/display" ] || { cat "$SCRATCH/xvfb.log" >&2; echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(cat "$SCRATCH/display")"
-openbox --sm-disable >"$SCRATCH/openbox.log" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 400); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+bench_build timpa timpa_game_data timpa_bench_micro timpa_bench_bare timpa_bench_bare_sound \
+  timpa_bench_driver timpa_bench_watch timpa_bench_launch
+bench_scratch timpa-bench
+bench_x 1280x800
 
 RESULTS="$SCRATCH/results.txt"
 echo "# load before: $(cut -d' ' -f1-3 /proc/loadavg)" | tee "$SCRATCH/load.txt"

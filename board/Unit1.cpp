@@ -17,7 +17,9 @@
 #include "board/startfail.h"
 #include "board/timeline.h"
 #include "board/turning.h"
+#include "format/density.h"
 #include "media/audio.h"
+#include "media/density.h"
 #include "media/files.h"
 #include "media/level.h"
 #include "media/pack.h"
@@ -103,9 +105,14 @@ void TForm1::FormCreate() {
     state.packBroken = true;
     return damaged(QStringLiteral("Библиотека %1 повреждена").arg(QLatin1String(name)));
   }
+  // Only the set this screen shows is read: a 1x screen never pays for the
+  // pictures at twice the size.
+  state.pictureSet = format::densityFor(devicePixelRatioF());
   // Without its background the board stays a plain, unshaped window.
-  Image37 = media::cutToWindow(media::requireBitmap(*state.pack, "backfon1"), size());
-  ui::applyShape(*this, media::shaperegion(Image37, "backfon1"));
+  const media::Background background = media::loadBackground(*state.pack, format::Window::Board, state.pictureSet);
+  Image37 = background.drawn;
+  const media::BackgroundOutline outline = media::outlineOf(background, "backfon1");
+  ui::applyShape(*this, outline.window, outline.fine, outline.ratio);
   update();
 }
 
@@ -122,9 +129,9 @@ void TForm1::FormActivate() {
   turn.openstate = 0;
   turn.moves = 0;
   ui::Delay(kBeforeBacksMs);
-  Dllload(pack());
+  Dllload(pack(), state.pictureSet);
   state.rotatesound = media::readEffect(pack(), "rotate");
-  karty(Image, pack());
+  karty(Image, pack(), state.pictureSet);
   turn.firsttile = 1;
   turn.secondtile = 36;
   deal();
@@ -202,7 +209,11 @@ void TForm1::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect exposed = event->rect();
   painter.fillRect(exposed, palette().color(QPalette::Button));
-  if (!Image37.isNull()) painter.drawImage(QPoint(0, 0), Image37);
+  if (!Image37.isNull()) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                          !format::drawnAtOwnSize(devicePixelRatioF(), {int(Image37.devicePixelRatio())}));
+    painter.drawImage(QPoint(0, 0), Image37);
+  }
   if (ringShown_ && ringRect(highlighted_).intersects(exposed)) drawRing(painter, highlighted_);
   for (int n = 1; n <= kTiles; ++n) {
     if (!Image.shows(n, exposed) || brokenPictures_.count(Image[n].picture.id())) continue;

@@ -18,7 +18,7 @@ class TForm1 : public QWidget {
   TForm1();
   ~TForm1() override;
 
-  QImage Image37;  // the background, drawn at its own size
+  QImage Image37;  // the background, drawn at its own size (its device pixel ratio says which set)
   Tiles Image{this};
   ui::Label* Label1;  // instruction line
   ui::Label* Label2;  // clock line

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "format/entries.h"
+#include "media/density.h"
 
 namespace board {
 namespace {
@@ -18,11 +19,9 @@ std::string identifier(int k) { return "00" + std::to_string(k); }
 
 std::string faceResource(int n) { return format::faceEntry(n, format::kStandard).name; }
 
-void Dllload(const media::Pack& pack) {
-  for (int n = 1; n <= kPairs; ++n)
-    deck.faces[n] = media::Picture(media::readRCDATA(pack, faceResource(n)), faceResource(n));
-  const std::string back = format::backEntry(format::kStandard).name;
-  deck.backpic = media::Picture(media::readRCDATA(pack, back), back);
+void Dllload(const media::Pack& pack, format::Density density) {
+  for (int n = 1; n <= kPairs; ++n) deck.faces[n] = media::facePicture(pack, n, density);
+  deck.backpic = media::backPicture(pack, density);
 }
 
 void deal() {

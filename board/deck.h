@@ -26,8 +26,9 @@ std::string identifier(int k);
 // "R00" followed by n in decimal: R001 … R009, R0010 … R0018.
 std::string faceResource(int n);
 
-// Loads the faces and the back; a missing resource or a broken JPEG header throws.
-void Dllload(const media::Pack& pack);
+// Loads the faces and the back, from the pictures of `density` where the pack
+// has them (media/density.h); a missing resource or a broken JPEG header throws.
+void Dllload(const media::Pack& pack, format::Density density = format::kStandard);
 // Slots k and 37 - k hold pair k.
 void deal();
 // 36 exchanges of two slots drawn uniformly and independently.

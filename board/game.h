@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "format/entries.h"
 #include "media/pack.h"
 
 namespace board {
@@ -16,6 +17,7 @@ struct BoardState {
   bool startFailed = false;  // a file was missing or damaged: the run fails
   bool ready = false;       // the start sequence has finished; Esc works only then
   int escdone = 0;          // Esc has already been handled
+  format::Density pictureSet;  // the set of pictures drawn: by the screen's density
   QByteArray rotatesound;   // the turning sound, read once for the whole run
 };
 

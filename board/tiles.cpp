@@ -4,7 +4,8 @@
 #include <QWidget>
 
 #include "board/timeline.h"
-#include "format/entries.h"
+#include "format/density.h"
+#include "media/density.h"
 #include "media/pack.h"
 #include "ui/clock.h"
 
@@ -74,18 +75,20 @@ void Tiles::repaint(const QRect& area) const {
   if (surface_ && !area.isEmpty()) surface_->update(area);
 }
 
-// Nearest-neighbour stretch: rows and columns are dropped or repeated.
 bool Tiles::shows(int n, const QRect& exposed) const {
   const Tile& t = tiles_[n - 1];
   return t.width != 0 && t.height > 0 && !t.picture.isNull() && t.drawnRect().intersects(exposed);
 }
 
+// Where the picture's pixels are the screen's, a nearest-neighbour stretch:
+// rows and columns are dropped or repeated, as the turn always drew them.
 void Tiles::draw(QPainter& painter, int n) const {
   const Tile& tile = tiles_[n - 1];
   const QImage& image = tile.picture.image();
   const QRect r = tile.drawnRect();
   painter.save();
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                        !format::drawnAtOwnSize(painter.device()->devicePixelRatioF(), tile.picture.density()));
   if (tile.width < 0) {
     painter.translate(r.right() + 1, r.top());
     painter.scale(-1, 1);
@@ -100,9 +103,8 @@ void Tiles::draw(QPainter& painter, int n) const {
 
 namespace board {
 
-void karty(Tiles& tiles, const media::Pack& pack) {
-  const std::string name = format::backEntry(format::kStandard).name;
-  const media::Picture back(media::readRCDATA(pack, name), name);
+void karty(Tiles& tiles, const media::Pack& pack, format::Density density) {
+  const media::Picture back = media::backPicture(pack, density);
   for (int n = 1; n <= kTiles; ++n) {
     tiles.setPicture(n, back);
     ui::Delay(kBackStepMs);

@@ -1,6 +1,8 @@
 #pragma once
 // The 36 tiles, 4 rows of 9, as plain data painted by the board. A tile's
-// picture is stretched to its rectangle without smoothing; a negative width
+// picture is stretched to its rectangle, without smoothing where its set
+// matches the screen's pixels (format/density.h), smoothly where it does
+// not; a negative width
 // runs the rectangle leftwards from the left edge and mirrors the picture.
 // Each change repaints the tile's old and new areas at once.
 #include <QPoint>
@@ -70,8 +72,9 @@ namespace media { class Pack; }
 
 namespace board {
 
-// Lays the back ("rub") on tiles 1 … 36, one after another.
-void karty(Tiles& tiles, const media::Pack& pack);
+// Lays the back ("rub", from the pictures of `density`) on tiles 1 … 36, one
+// after another.
+void karty(Tiles& tiles, const media::Pack& pack, format::Density density = format::kStandard);
 // Lets every tile take presses.
 void ENpic(Tiles& tiles);
 

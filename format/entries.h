@@ -19,9 +19,11 @@ struct Density {
 
 // The set every pack has, drawn pixel for pixel at the game's own size.
 inline constexpr Density kStandard{1};
+// The same pictures at twice the size, for high-density screens.
+inline constexpr Density kDouble{2};
 
-// Every set a pack may carry, the standard one first.
-inline constexpr std::array kDensities{kStandard};
+// Every set a pack may carry, the standard one first, the rest by scale.
+inline constexpr std::array kDensities{kStandard, kDouble};
 
 // An entry "TYPE/NAME". The name alone is what the player's messages show.
 struct Entry {

@@ -24,6 +24,7 @@ struct Picture::Data {
   QByteArray jpeg;
   std::string name;
   QSize cover;
+  format::Density density;
   QSize size;
   QImage image;       // null until the first successful decode
   std::string fault;  // why an early decode failed, told at every draw
@@ -44,10 +45,16 @@ Picture::Picture(QByteArray jpeg) : Picture(std::move(jpeg), "JPEG") {}
 Picture::Picture(QByteArray jpeg, std::string name)
     : Picture(std::move(jpeg), std::move(name), format::tileSize(format::kStandard)) {}
 
-Picture::Picture(QByteArray jpeg, std::string name, QSize cover) {
+Picture::Picture(QByteArray jpeg, std::string name, QSize cover)
+    : Picture(std::move(jpeg), std::move(name), cover, format::kStandard) {}
+
+Picture::Picture(QByteArray jpeg, std::string name, format::Density density)
+    : Picture(std::move(jpeg), std::move(name), format::tileSize(density), density) {}
+
+Picture::Picture(QByteArray jpeg, std::string name, QSize cover, format::Density density) {
   try {
     const QSize size = format::jpegSize(jpeg, cover, format::kPackJpeg);
-    data_ = std::make_shared<Data>(Data{std::move(jpeg), std::move(name), cover, size, QImage(), {}});
+    data_ = std::make_shared<Data>(Data{std::move(jpeg), std::move(name), cover, density, size, QImage(), {}});
   } catch (const format::JpegError& e) {
     throw unreadable(name, e);
   }
@@ -55,6 +62,8 @@ Picture::Picture(QByteArray jpeg, std::string name, QSize cover) {
 }
 
 QSize Picture::size() const { return data_ ? data_->size : QSize(); }
+
+format::Density Picture::density() const { return data_ ? data_->density : format::kStandard; }
 
 const QImage& Picture::image() const {
   static const QImage none;

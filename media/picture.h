@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "format/entries.h"
+
 namespace media {
 
 class Picture {
@@ -21,17 +23,22 @@ class Picture {
   // still covers `cover`; without one, a tile of the standard set. The size
   // a picture reports is the decoded one.
   Picture(QByteArray jpeg, std::string name, QSize cover);
+  // A picture of the set `density`, made for screens of that many pixels to
+  // the game's one: it covers a tile of that set, and says which set it is.
+  Picture(QByteArray jpeg, std::string name, format::Density density);
 
   bool isNull() const { return !data_; }
   // The same for every copy of one picture.
   const void* id() const { return data_.get(); }
   QSize size() const;
+  format::Density density() const;
   // The decoded pixels (RGB32, decoded once, shared by all copies); throws
   // media::Error when the data is corrupt, and again on the next call: a
   // half-decoded picture is never kept.
   const QImage& image() const;
 
  private:
+  Picture(QByteArray jpeg, std::string name, QSize cover, format::Density density);
   struct Data;
   std::shared_ptr<Data> data_;
 };

@@ -48,12 +48,6 @@ QRegion shaperegion(const QImage& picture, const std::string& name) {
   return regionWithout(picture, picture.pixel(5, h - 5), name);
 }
 
-QImage cutToWindow(const QImage& picture, QSize window) {
-  if (picture.width() <= window.width() && picture.height() <= window.height()) return picture;
-  return picture.copy(0, 0, std::min(picture.width(), window.width()),
-                      std::min(picture.height(), window.height()));
-}
-
 QRegion regionWithout(const QImage& picture, QRgb colour, const std::string& name) {
   const int w = picture.width();
   const int h = picture.height();

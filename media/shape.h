@@ -27,9 +27,4 @@ QRegion shaperegion(const QImage& picture, const std::string& name = "фона")
 // the whole rectangle when that would leave nothing. Throws as shaperegion.
 QRegion regionWithout(const QImage& picture, QRgb colour, const std::string& name = "фона");
 
-// The part of a background a window of `window`'s size shows: its top-left
-// corner. Taken before anything else is read from it, so a picture far
-// larger than its window costs no more than the window.
-QImage cutToWindow(const QImage& picture, QSize window);
-
 }  // namespace media

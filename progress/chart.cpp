@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 
 #include "progress/look.h"
 #include "progress/stats.h"
@@ -31,10 +32,14 @@ class Taken {
 };
 
 // One dot, drawn once and stamped for every game: tens of thousands of
-// smoothed ellipses would cost many times more.
-QImage dotSprite(QColor colour) {
+// smoothed ellipses would cost many times more. It is drawn at the screen's
+// own pixels (`ratio` to each of the window's), so a dense screen stamps a
+// round dot, not a doubled one.
+QImage dotSprite(QColor colour, qreal ratio) {
   constexpr int side = 2 * kDotRadius + 1;
-  QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
+  const int pixels = static_cast<int>(std::ceil(side * ratio));
+  QImage sprite(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+  sprite.setDevicePixelRatio(ratio);
   sprite.fill(Qt::transparent);
   QPainter p(&sprite);
   p.setRenderHint(QPainter::Antialiasing);
@@ -117,7 +122,7 @@ void drawChart(QPainter& p, const Chart& chart) {
   p.setClipRect(plot);
   p.setRenderHint(QPainter::Antialiasing);
   for (const Series& s : chart.series) {
-    const QImage sprite = dotSprite(look::levelColour(s.level));
+    const QImage sprite = dotSprite(look::levelColour(s.level), p.device()->devicePixelRatioF());
     const QPoint corner(kDotRadius, kDotRadius);
     for (const QPoint& at : s.dots) p.drawImage(at - corner, sprite);
   }

@@ -10,6 +10,8 @@
 #include "board/layout.h"
 #include "board/sounds.h"
 #include "board/turning.h"
+#include "format/density.h"
+#include "media/density.h"
 #include "media/level.h"
 #include "media/shape.h"
 #include "progress/store.h"
@@ -70,13 +72,16 @@ TForm2::~TForm2() {
 
 void TForm2::FormCreate() {
   if (!board::state.pack) return;
-  Image1 = media::cutToWindow(media::requireBitmap(*board::state.pack, "backfon2"), size());
+  const media::Background background =
+      media::loadBackground(*board::state.pack, format::Window::Result, format::densityFor(devicePixelRatioF()));
+  Image1 = background.drawn;
+  const QImage& logical = background.window;
   QPalette p = palette();
-  p.setColor(QPalette::Window, Image1.pixelColor(2, Image1.height() - 2));
+  p.setColor(QPalette::Window, logical.pixelColor(2, logical.height() - 2));
   setPalette(p);
   // Pure black is the window's colour key: it is see-through like the outline.
-  ui::applyShape(*this, media::shaperegion(Image1, "backfon2") &
-                            media::regionWithout(Image1, qRgb(0, 0, 0), "backfon2"));
+  const media::BackgroundOutline outline = media::outlineOf(background, "backfon2", qRgb(0, 0, 0));
+  ui::applyShape(*this, outline.window, outline.fine, outline.ratio);
 }
 
 void TForm2::FormActivate() {
@@ -151,6 +156,8 @@ void TForm2::showEvent(QShowEvent*) {
 void TForm2::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), palette().color(QPalette::Window));
+  painter.setRenderHint(QPainter::SmoothPixmapTransform,
+                        !format::drawnAtOwnSize(devicePixelRatioF(), {int(Image1.devicePixelRatio())}));
   if (!Image1.isNull()) painter.drawImage(QPoint(0, 0), Image1);
 }
 

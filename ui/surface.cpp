@@ -99,9 +99,13 @@ void setAlpha(QWidget& window, std::uint8_t alpha) {
 }
 
 void applyShape(QWidget& window, const QRegion& region, qreal ratio) {
+  applyShape(window, coarser(region, ratio), region, ratio);
+}
+
+void applyShape(QWidget& window, const QRegion& windowPixels, const QRegion& fine, qreal ratio) {
   bool isNew = false;
   Dressed& d = recordOf(window, isNew);
-  const Outline outline{coarser(region, ratio), region, ratio};
+  const Outline outline{windowPixels, fine, ratio};
   d.shape = outline;
   d.shaped = true;
   if (isNew)

@@ -25,6 +25,9 @@ void setAlpha(QWidget& window, std::uint8_t alpha);
 // draw the outline it follows them at the screen's own density, and where
 // the window shape does, at the window's.
 void applyShape(QWidget& window, const QRegion& region, qreal ratio = 1.0);
+// The same with the window-pixel shape given, for a picture that knows
+// better which window pixels a window shape may keep.
+void applyShape(QWidget& window, const QRegion& windowPixels, const QRegion& fine, qreal ratio);
 
 // Makes `window` (hidden) belong to `owner`: a dialog of its, so the
 // taskbar lists the game once, or a part of the owner's surface where that

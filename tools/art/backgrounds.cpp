@@ -64,10 +64,16 @@ void paintFelt(QPainter& p, const QRectF& area, const Theme& t) {
   p.drawRoundedRect(area, 16, 16);
 }
 
+// The window's pixels `area` covers in a picture of `scale` pixels to each.
+QRect devicePixels(QRect area, int scale) { return QRect(area.topLeft() * scale, area.size() * scale); }
+
+QPoint devicePoint(QPoint at, int scale) { return at * scale; }
+
 }  // namespace
 
-QImage drawBoardBackground(const Theme& t) {
-  QImage img = keyCanvas(kBoardSize);
+QImage drawBoardBackground(const Theme& t, format::Density density) {
+  const int scale = density.scale;
+  QImage img = keyCanvas(kBoardSize, scale);
   const double w = kBoardSize.width();
   const QRectF felt(8, 8, w - 16, 542);
   {
@@ -77,7 +83,8 @@ QImage drawBoardBackground(const Theme& t) {
 
     paintFelt(p, felt, t);
   }
-  addGrain(img, felt.toAlignedRect().adjusted(2, 2, -2, -2), 4, 0x7131u + unsigned(t.level));
+  addGrain(img, devicePixels(felt.toAlignedRect().adjusted(2, 2, -2, -2), scale), 4,
+           0x7131u + unsigned(t.level));
   {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -96,12 +103,13 @@ QImage drawBoardBackground(const Theme& t) {
     p.drawRoundedRect(strip, 10, 10);
   }
   sealOutline(img, roundedPath(QRectF(QPointF(0, 0), kBoardSize), 24));
-  requireKeyAt(img, QPoint(5, kBoardSize.height() - 5), "backfon1");
+  requireKeyAt(img, devicePoint(QPoint(5, kBoardSize.height() - 5), scale), "backfon1");
   return img;
 }
 
-QImage drawResultBackground(const Theme& t) {
-  QImage img = keyCanvas(kResultSize);
+QImage drawResultBackground(const Theme& t, format::Density density) {
+  const int scale = density.scale;
+  QImage img = keyCanvas(kResultSize, scale);
   const double w = kResultSize.width(), h = kResultSize.height();
   {
     QPainter p(&img);
@@ -147,7 +155,7 @@ QImage drawResultBackground(const Theme& t) {
     p.drawRoundedRect(plaque.adjusted(3, 3, -3, -3), 7, 7);
 
     // Sparkles either side of the title.
-    const QImage sparkle = emojiImage(QString::fromUcs4(U"\u2728", 1), 26);
+    const QImage sparkle = emojiImage(QString::fromUcs4(U"\u2728", 1), 26, scale);
     p.drawImage(QPointF(plaque.left() - 36, 14), sparkle);
     p.drawImage(QPointF(plaque.right() + 10, 14), sparkle.mirrored(true, false));
 
@@ -164,8 +172,8 @@ QImage drawResultBackground(const Theme& t) {
     p.drawLine(QPointF(40, 171.5), QPointF(w - 40, 171.5));
   }
   sealOutline(img, roundedPath(QRectF(QPointF(0, 0), kResultSize), 20));
-  requireKeyAt(img, QPoint(5, kResultSize.height() - 5), "backfon2");
-  requireKeyAt(img, QPoint(2, kResultSize.height() - 2), "backfon2");
+  requireKeyAt(img, devicePoint(QPoint(5, kResultSize.height() - 5), scale), "backfon2");
+  requireKeyAt(img, devicePoint(QPoint(2, kResultSize.height() - 2), scale), "backfon2");
   return img;
 }
 

@@ -16,8 +16,10 @@ namespace art {
 inline constexpr QSize kBoardSize = format::backgroundSize(format::Window::Board, format::kStandard);
 inline constexpr QSize kResultSize = format::backgroundSize(format::Window::Result, format::kStandard);
 
-QImage drawBoardBackground(const Theme& theme);
-QImage drawResultBackground(const Theme& theme);
+// For the set `density`: at its scale times the window's size, each drawn
+// afresh at that size.
+QImage drawBoardBackground(const Theme& theme, format::Density density = format::kStandard);
+QImage drawResultBackground(const Theme& theme, format::Density density = format::kStandard);
 
 // Where the board puts tile n (1..36).
 using layout::tileRect;

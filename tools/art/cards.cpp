@@ -16,10 +16,18 @@ namespace {
 constexpr int kEmojiBox = 60;
 constexpr int kPipBox = 13;
 
+// A picture `scale` times `size` that painters draw on in the sizes above.
+QImage canvas(QSize size, int scale) {
+  QImage img(size * scale, QImage::Format_RGB32);
+  img.setDevicePixelRatio(scale);
+  return img;
+}
+
 }  // namespace
 
-QImage drawFace(const Theme& theme, int index) {
-  QImage img(kFaceSize, QImage::Format_RGB32);
+QImage drawFace(const Theme& theme, int index, format::Density density) {
+  const int scale = density.scale;
+  QImage img = canvas(kFaceSize, scale);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -36,11 +44,11 @@ QImage drawFace(const Theme& theme, int index) {
   p.setBrush(shade);
   p.drawEllipse(centre + QPointF(0, 30), 28, 7);
 
-  const QImage big = emojiImage(emoji, kEmojiBox);
+  const QImage big = emojiImage(emoji, kEmojiBox, scale);
   p.drawImage(QPointF(centre.x() - kEmojiBox / 2.0, centre.y() - kEmojiBox / 2.0 - 1), big);
 
   // Corner pips, the lower one upside down as on a real card.
-  const QImage pip = emojiImage(emoji, kPipBox);
+  const QImage pip = emojiImage(emoji, kPipBox, scale);
   p.drawImage(QPoint(6, 7), pip);
   p.save();
   p.translate(kFaceSize.width() - 6, kFaceSize.height() - 7);
@@ -91,14 +99,15 @@ void rosette(QPainter& p, QPointF at, double radius, int petals, const QColor& g
 
 }  // namespace
 
-QImage drawBack(const Theme& t) {
+QImage drawBack(const Theme& t, format::Density density) {
+  const int scale = density.scale;
   const QSize size = kBackSize;
   const double w = size.width(), h = size.height();
-  QImage img(size, QImage::Format_RGB32);
+  QImage img = canvas(size, scale);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
 
-  p.fillRect(img.rect(), t.backDark.darker(140));
+  p.fillRect(QRect(QPoint(0, 0), size), t.backDark.darker(140));
   QRadialGradient base(QPointF(w / 2, h / 2), h * 0.62);
   base.setColorAt(0, t.backLight);
   base.setColorAt(1, t.backDark);

@@ -45,7 +45,8 @@ QRect visibleRect(const QImage& img) {
 
 }  // namespace
 
-QImage emojiImage(const QString& text, int box) {
+QImage emojiImage(const QString& text, int logicalBox, int scale) {
+  const int box = logicalBox * scale;
   QFont font(family());
   font.setPixelSize(kStrike);
   font.setStyleStrategy(QFont::NoFontMerging);
@@ -66,8 +67,11 @@ QImage emojiImage(const QString& text, int box) {
   const QImage glyph = big.copy(seen).scaled(box, box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   QImage out(box, box, QImage::Format_ARGB32_Premultiplied);
   out.fill(Qt::transparent);
-  QPainter p(&out);
-  p.drawImage((box - glyph.width()) / 2, (box - glyph.height()) / 2, glyph);
+  {
+    QPainter p(&out);
+    p.drawImage((box - glyph.width()) / 2, (box - glyph.height()) / 2, glyph);
+  }
+  out.setDevicePixelRatio(scale);
   return out;
 }
 

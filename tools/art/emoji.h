@@ -10,7 +10,8 @@ namespace art {
 // The emoji `text` trimmed to its visible pixels and scaled to fit a
 // `box` × `box` square, transparent around it. Throws std::runtime_error
 // when the font is missing or has no such glyph (a blank face would make
-// two tiles look like a pair).
-QImage emojiImage(const QString& text, int box);
+// two tiles look like a pair). With a `scale`, it has that many pixels to
+// each of the box's, and says so in its device pixel ratio.
+QImage emojiImage(const QString& text, int box, int scale = 1);
 
 }  // namespace art

@@ -5,12 +5,12 @@
 
 namespace art {
 
-LevelArt makeLevelArt(const Theme& theme) {
+LevelArt makeLevelArt(const Theme& theme, format::Density density) {
   LevelArt a;
-  for (int i = 0; i < theme.emoji.size(); ++i) a.faces.push_back(drawFace(theme, i));
-  a.back = drawBack(theme);
-  a.board = drawBoardBackground(theme);
-  a.result = drawResultBackground(theme);
+  for (int i = 0; i < theme.emoji.size(); ++i) a.faces.push_back(drawFace(theme, i, density));
+  a.back = drawBack(theme, density);
+  a.board = drawBoardBackground(theme, density);
+  a.result = drawResultBackground(theme, density);
   return a;
 }
 

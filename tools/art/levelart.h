@@ -3,6 +3,7 @@
 #include <QImage>
 #include <vector>
 
+#include "format/entries.h"
 #include "tools/art/theme.h"
 
 namespace art {
@@ -12,6 +13,7 @@ struct LevelArt {
   QImage back, board, result;
 };
 
-LevelArt makeLevelArt(const Theme& theme);
+// Every picture of the set `density`, each drawn at that set's size.
+LevelArt makeLevelArt(const Theme& theme, format::Density density = format::kStandard);
 
 }  // namespace art

@@ -3,8 +3,9 @@
 //   timpa-art <outdir> [--preview <dir>]
 //
 // writes <outdir>/level1/ and <outdir>/level2/ in the layout timpa-pack
-// reads (faces 01.png..18.png, back.png, backfon1.bmp, backfon2.bmp,
-// rotate.wav, strik.wav, kare.wav) and <outdir>/fon.wav. With --preview it
+// reads (faces 01.png..18.png, back.png, backfon1.bmp, backfon2.bmp, each
+// also at twice the size as 01@2x.png … backfon2@2x.bmp, rotate.wav,
+// strik.wav, kare.wav) and <outdir>/fon.wav. With --preview it
 // also writes pictures to look at. The output is the same on every run.
 #include <QDir>
 #include <QFile>
@@ -39,14 +40,21 @@ void saveImage(const QImage& img, const QString& path, const char* format) {
   if (!img.save(path, format)) throw std::runtime_error("cannot write " + path.toStdString());
 }
 
-void writeLevel(const QString& dir, const art::LevelArt& a, const QByteArray& flip,
-                const QByteArray& chime, const QByteArray& fanfare) {
-  freshFolder(dir);
+// `tag` is empty for the pictures at the window's size, "@2x" for the ones
+// at twice it.
+void writePictures(const QString& dir, const art::LevelArt& a, const QString& tag) {
   for (std::size_t i = 0; i < a.faces.size(); ++i)
-    saveImage(a.faces[i], dir + QString("/%1.png").arg(i + 1, 2, 10, QChar('0')), "PNG");
-  saveImage(a.back, dir + "/back.png", "PNG");
-  saveImage(a.board, dir + "/backfon1.bmp", "BMP");
-  saveImage(a.result, dir + "/backfon2.bmp", "BMP");
+    saveImage(a.faces[i], dir + QString("/%1%2.png").arg(i + 1, 2, 10, QChar('0')).arg(tag), "PNG");
+  saveImage(a.back, dir + "/back" + tag + ".png", "PNG");
+  saveImage(a.board, dir + "/backfon1" + tag + ".bmp", "BMP");
+  saveImage(a.result, dir + "/backfon2" + tag + ".bmp", "BMP");
+}
+
+void writeLevel(const QString& dir, const art::LevelArt& a, const art::LevelArt& dense,
+                const QByteArray& flip, const QByteArray& chime, const QByteArray& fanfare) {
+  freshFolder(dir);
+  writePictures(dir, a, QString());
+  writePictures(dir, dense, QStringLiteral("@2x"));
   art::writeFile(dir + "/rotate.wav", flip);
   art::writeFile(dir + "/strik.wav", chime);
   art::writeFile(dir + "/kare.wav", fanfare);
@@ -80,7 +88,7 @@ int main(int argc, char** argv) {
     int level = 1;
     for (const art::Theme* theme : {&art::levelOne(), &art::levelTwo()}) {
       const art::LevelArt a = art::makeLevelArt(*theme);
-      writeLevel(out + QString("/level%1").arg(level), a, flip, chime, fanfare);
+      writeLevel(out + QString("/level%1").arg(level), a, art::makeLevelArt(*theme, format::kDouble), flip, chime, fanfare);
       if (!preview.isEmpty()) art::writePreviews(preview, level, a);
       ++level;
     }

@@ -8,14 +8,16 @@
 
 namespace art {
 
-QImage keyCanvas(QSize size) {
-  QImage img(size, QImage::Format_RGB32);
+QImage keyCanvas(QSize size, int scale) {
+  QImage img(size * scale, QImage::Format_RGB32);
+  img.setDevicePixelRatio(scale);
   img.fill(kKey);
   return img;
 }
 
 void sealOutline(QImage& img, const QPainterPath& outline) {
   QImage mask(img.size(), QImage::Format_Grayscale8);
+  mask.setDevicePixelRatio(img.devicePixelRatio());
   mask.fill(0);
   {
     QPainter p(&mask);

@@ -9,8 +9,9 @@
 
 namespace art {
 
-// A canvas of `size` filled with the key colour.
-QImage keyCanvas(QSize size);
+// A canvas of `size` filled with the key colour, `scale` pixels to each of
+// the window's (its device pixel ratio), painted on in the window's sizes.
+QImage keyCanvas(QSize size, int scale = 1);
 
 // Every pixel outside `outline` becomes the key colour; every pixel inside
 // that came out as the key colour or black is nudged to a near colour.

@@ -9,6 +9,7 @@
 #include "format/verdict.h"
 #include "tools/pack/archive.h"
 #include "tools/pack/convert.h"
+#include "tools/pack/dense.h"
 #include "tools/pack/error.h"
 #include "tools/pack/inputs.h"
 #include "tools/pack/lookalike.h"
@@ -130,6 +131,11 @@ Outcome buildPack(const Options& options) {
         "нет лиц плиток: положите в папку 18 картинок или файлы 01.* … 18.* (или укажите --base)"));
   }
   outcome.warnings << lookalikeWarnings(faces);
+  try {
+    for (Entry& e : denseEntries(in, base.get(), options.fit, outcome.warnings)) entries.push_back(std::move(e));
+  } catch (const Error& e) {
+    problems << e.message();
+  }
   if (!problems.isEmpty()) throw Error(problems.join('\n'));
   writePack(options.out, entries);
   return outcome;

@@ -59,8 +59,7 @@ bool allKeyColour(const QImage& img) {
 // laid out by `lay`. In place where the depth allows: a big picture is not
 // copied whole before the scaling makes it small. Transparency is laid on
 // white last, so on a card it shows the card.
-QImage laidOut(const QString& path, QSize size, const std::function<QImage(const QImage&)>& lay) {
-  QImage img = readPicture(path, size);
+QImage laidOut(QImage img, QSize size, const std::function<QImage(const QImage&)>& lay) {
   if (img.size() != size) {
     img.convertTo(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     img = lay(img);
@@ -70,15 +69,21 @@ QImage laidOut(const QString& path, QSize size, const std::function<QImage(const
 
 }  // namespace
 
-QImage tileImage(const QString& path, QSize size) {
-  return laidOut(path, size, [size](const QImage& img) { return cutToShape(img, size); });
+QImage tileImage(const QString& path, QSize size) { return tileImage(readPicture(path, size), size); }
+
+QImage tileImage(QImage picture, QSize size) {
+  return laidOut(std::move(picture), size, [size](const QImage& img) { return cutToShape(img, size); });
 }
 
 QImage faceImage(const QString& path, FaceFit fit, QImage& glance) {
-  return laidOut(path, kFaceSize, [fit, &glance](const QImage& img) {
+  return laidOut(readPicture(path, kFaceSize), kFaceSize, [fit, &glance](const QImage& img) {
     glance = glanceAt(img);
     return layFace(img, kFaceSize, fit);
   });
+}
+
+QImage faceImage(QImage picture, QSize size, FaceFit fit) {
+  return laidOut(std::move(picture), size, [size, fit](const QImage& img) { return layFace(img, size, fit); });
 }
 
 QByteArray faceJpeg(const QImage& tile) { return encodeJpeg(tile.mirrored(true, false), kJpegQuality); }

@@ -48,6 +48,25 @@ bool isPiece(const QFileInfo& file) {
   return fixed.contains(stem) || isFaceNumber(stem) || isPicture(file) || isUnreadablePicture(file);
 }
 
+// A picture at twice the size goes beside its piece; a numbered one counts
+// only as the face's companion, never as a face of its own.
+bool claimDense(DenseInputs& dense, const QString& stem, const QFileInfo& file, QStringList& problems) {
+  static const QString tag = QStringLiteral("@2x");
+  if (!stem.endsWith(tag) || !isPicture(file)) return false;
+  const QString piece = stem.chopped(tag.size());
+  if (piece == "back")
+    claim(dense.back, file, problems);
+  else if (piece == "backfon1")
+    claim(dense.backfon1, file, problems);
+  else if (piece == "backfon2")
+    claim(dense.backfon2, file, problems);
+  else if (isFaceNumber(piece))
+    claim(dense.faces[std::size_t(piece.toInt() - 1)], file, problems);
+  else
+    return false;
+  return true;
+}
+
 }  // namespace
 
 Inputs scanFolder(const QString& folder) {
@@ -72,6 +91,7 @@ Inputs scanFolder(const QString& folder) {
       problems << QString::fromUtf8("«%1» не прочитан: %2").arg(f.fileName(), why);
       continue;
     }
+    if (claimDense(in.dense, stem, f, problems)) continue;
     if (stem == "back")
       claim(in.back, f, problems);
     else if (stem == "backfon1")

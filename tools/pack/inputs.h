@@ -12,10 +12,18 @@ namespace pack {
 
 inline constexpr int kFaces = 18;
 
+// The same pictures at twice the size, for high-density screens: the name
+// with "@2x" after it (01@2x.png, back@2x.png, backfon1@2x.bmp).
+struct DenseInputs {
+  std::array<QString, kFaces> faces;
+  QString back, backfon1, backfon2;
+};
+
 struct Inputs {
   std::array<QString, kFaces> faces;  // paths; empty when not in the folder
   QString back, backfon1, backfon2;
   QString rotate, strik, kare;
+  DenseInputs dense;
   bool numbered = false;  // faces came from 01.* … 18.*
   QStringList warnings;
 };

@@ -168,35 +168,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ComplexCase{"rounded_outline", outline(), false}),
     [](const auto& p) { return std::string(p.param.label); });
 
-struct CutCase {
-  QSize picture, window, kept;
-};
-
-class CutToWindow : public ::testing::TestWithParam<CutCase> {};
-
-// A background is shown from the window's corner: what lies past the window
-// is never seen, so it is gone before the outline is looked for.
-TEST_P(CutToWindow, KeepsTheCornerTheWindowShows) {
-  const CutCase& c = GetParam();
-  const QImage picture = checkerboard(c.picture.width(), c.picture.height(), 3);
-  const QImage cut = media::cutToWindow(picture, c.window);
-  EXPECT_EQ(cut.size(), c.kept);
-  EXPECT_EQ(cut, picture.copy(QRect(QPoint(0, 0), c.kept)));
-}
-
-INSTANTIATE_TEST_SUITE_P(Sizes, CutToWindow,
-                         ::testing::Values(CutCase{{2000, 1500}, {809, 597}, {809, 597}},
-                                           CutCase{{809, 597}, {809, 597}, {809, 597}},
-                                           CutCase{{300, 100}, {396, 216}, {300, 100}},
-                                           CutCase{{1000, 100}, {396, 216}, {396, 100}},
-                                           CutCase{{100, 1000}, {396, 216}, {100, 216}}));
-
-// The board's own 809 x 597 of a checkerboard far larger than the board.
-TEST(Shape, AHugeCheckerboardIsCutThenRefused) {
-  const QImage picture = checkerboard(8192, 4096);
-  EXPECT_THROW(media::shaperegion(media::cutToWindow(picture, {809, 597}), "backfon1"), media::Error);
-}
-
 TEST(Shape, NullPictureGivesEmptyRegion) { EXPECT_TRUE(media::shaperegion(QImage()).isEmpty()); }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST_P(GamePack, HoldsEveryEntryUnderItsExactName) {
   QStringList names;
   for (const auto& [entry, data] : pack(name())) names << entry;
   names.sort();
-  QStringList expected = packEntryNames();
+  QStringList expected = packEntryNames() + denseEntryNames();
   expected.sort();
   EXPECT_EQ(names, expected);
   // The game asks for face ten as "R00" + "10"; "R010" would never be found.
@@ -57,8 +57,12 @@ TEST_P(GamePack, TilePicturesAreJpegsAtTheSizeTheBoardDrawsThem) {
     QSize size;
   };
   std::vector<Case> cases;
-  for (int n = 1; n <= 18; ++n) cases.push_back({QString("RCDATA/R00%1").arg(n), QSize(71, 121)});
+  for (int n = 1; n <= 18; ++n) {
+    cases.push_back({QString("RCDATA/R00%1").arg(n), QSize(71, 121)});
+    cases.push_back({QString("RCDATA/R00%1@2x").arg(n), QSize(142, 242)});
+  }
   cases.push_back({"RCDATA/rub", QSize(73, 121)});
+  cases.push_back({"RCDATA/rub@2x", QSize(146, 242)});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry.toStdString());
     const QByteArray bytes = pack(name()).count(c.entry) ? pack(name()).at(c.entry) : QByteArray();
@@ -72,7 +76,8 @@ TEST_P(GamePack, BackgroundsAre24BitBitmapsAtWindowSize) {
   const struct {
     const char* entry;
     QSize size;
-  } cases[] = {{"BITMAP/backfon1", {809, 597}}, {"BITMAP/backfon2", {396, 216}}};
+  } cases[] = {{"BITMAP/backfon1", {809, 597}}, {"BITMAP/backfon2", {396, 216}},
+               {"BITMAP/backfon1@2x", {1618, 1194}}, {"BITMAP/backfon2@2x", {792, 432}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entry);
     const QByteArray bytes = pack(name()).count(c.entry) ? pack(name()).at(c.entry) : QByteArray();

@@ -32,7 +32,11 @@ TEST_F(PackBuilder, EighteenOddPicturesInNameOrderPlusBaseMakeAFullPack) {
   QStringList names;
   for (const auto& [name, data] : made) names << name;
   names.sort();
+  // Only the 640 x 480 photos (faces 1, 7, 13) have the pixels for a face at
+  // twice the size; the rest at twice the size comes with the base's pieces.
   QStringList expected = packEntryNames();
+  expected << "RCDATA/R001@2x" << "RCDATA/R007@2x" << "RCDATA/R0013@2x" << "RCDATA/rub@2x"
+           << "BITMAP/backfon1@2x" << "BITMAP/backfon2@2x";
   expected.sort();
   EXPECT_EQ(names, expected);
   for (int k = 1; k <= 18; ++k) {
@@ -58,7 +62,9 @@ TEST_F(PackBuilder, BaseMayBeThePackItReplaces) {
   const PackRun r = runPack({"--base", out(), in(), out()});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   const PackEntries made = readPack(out());
-  EXPECT_EQ(made.size(), original.size());
+  // The base's faces at twice the size went with its faces, and these
+  // small ones have not the pixels for faces of their own at that size.
+  EXPECT_EQ(made.size(), original.size() - 18);
   EXPECT_TRUE(near(centreOf(made, 7), faceColour(7)));
   for (const char* taken : {"RCDATA/rub", "BITMAP/backfon1", "WAVE/kare"}) {
     ASSERT_TRUE(made.count(taken) && original.count(taken)) << taken;

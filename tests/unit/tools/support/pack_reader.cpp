@@ -55,4 +55,11 @@ QStringList packEntryNames() {
   return names;
 }
 
+QStringList denseEntryNames() {
+  QStringList names;
+  for (const QString& name : packEntryNames())
+    if (!name.startsWith("WAVE/")) names << name + "@2x";
+  return names;
+}
+
 }  // namespace tools_test

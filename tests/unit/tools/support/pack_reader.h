@@ -23,5 +23,7 @@ QImage decode(const QByteArray& bytes, const char* format);
 
 // The 24 entry names a complete pack has.
 QStringList packEntryNames();
+// The 21 names of its pictures at twice the size: "RCDATA/R001@2x" …
+QStringList denseEntryNames();
 
 }  // namespace tools_test
