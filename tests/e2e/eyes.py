@@ -42,6 +42,8 @@ LATE = 0.8
 # From the first tile's face to the next pair: its one-second wait and room
 # for a loaded machine.
 PAIR_REST = 2.0
+# Longer than the last step of a turn (a 10 ms wait), even on a loaded machine.
+FACE_STEP = 0.1
 # Tiles that lie under the result window, and under its corners.
 UNDER_RESULT = set(range(12, 17)) | set(range(21, 26))
 UNDER_RESULT_CORNERS = {12, 16, 21, 25}
@@ -321,7 +323,12 @@ class Player:
         self.poll(what, lambda s: not self.board_problems(s), 15)
 
     def wait_face(self, n, limit=10):
-        return self.poll("tile %d face up" % n, lambda s: self.state(s, n) == "face", limit)
+        s = self.poll("tile %d face up" % n, lambda s: self.state(s, n) == "face", limit)
+        # The face is drawn one step before its turn ends: a press in that
+        # step is still ignored, as it is for a player. A fast screenshot can
+        # land in it, so the press waits the step out.
+        time.sleep(FACE_STEP)
+        return s
 
     def play_pair(self, a, b, button=1, last=False):
         hidden = UNDER_RESULT if last else set()

@@ -76,7 +76,7 @@ class Density : public GameTest {
     for (int n = 1; n <= board::kTiles; ++n)
       if (board::deck.cards[n] == "001") {
         const QRect r = form1Rect(n);
-        return QRect(QPoint(r.left() * ratio, r.top() * ratio), r.size() * ratio);
+        return QRect(QPoint(qRound(r.left() * ratio), qRound(r.top() * ratio)), r.size() * ratio);
       }
     return {};
   }

@@ -80,7 +80,7 @@ std::vector<Entry> denseEntries(const Inputs& in, const BasePack* base, FaceFit 
     const bool board = w == Window::Board;
     dense.add(format::backgroundEntry(w, kDouble), board ? in.dense.backfon1 : in.dense.backfon2,
               !(board ? in.backfon1 : in.backfon2).isEmpty(), [&](const QString& file) {
-                return backgroundBmp(file, format::backgroundSize(w, kDouble), warnings);
+                return backgroundBmp(file, warnings);
               });
   }
   return out;

@@ -140,7 +140,9 @@ TEST_P(PackBuilderNaming, EachNumberedPictureBecomesItsFace) {
 
   const PackRun r = runPack({in(), out()});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  if (GetParam().quiet) EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+  if (GetParam().quiet) {
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+  }
   const PackEntries made = readPack(out());
   for (int k = 1; k <= 18; ++k)
     EXPECT_TRUE(near(centreOf(made, k), faceColour(k))) << "face " << k << " is " << centreOf(made, k).name().toStdString();
