@@ -1,15 +1,16 @@
 #include "rules/text.h"
 
 #include "board/tiles.h"
+#include "board/timeline.h"
 #include "progress/chart.h"
 
 namespace rules {
 namespace {
 
-// Figures the board and the result window keep in their code, not yet under
+constexpr int kHoldSeconds = board::kHoldMs / 1000;             // the preview's hold, all tiles up
+constexpr int kSecondTileSeconds = board::kPairWaitMs / 1000;  // the first tile's wait
+// Figures the clock and the result window keep in their code, not yet under
 // names of their own; the rules say them here, once.
-constexpr int kHoldSeconds = 3;        // the preview's hold, all tiles up
-constexpr int kSecondTileSeconds = 1;  // the first tile's wait
 constexpr int kLimitMinutes = 60;      // the clock's limit
 constexpr int kNextLevelPoints = 60;   // the least that opens the second level
 constexpr int kLeastPoints = 1;
