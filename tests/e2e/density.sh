@@ -6,16 +6,6 @@
 # pictures exactly as they are, as it always did.
 source "$(dirname "$0")/lib.sh" "$1"
 
-# lib.sh's X server has a 1280 x 800 screen; a laptop scaled by 2 has this one.
-Xvfb() {
-  local a=() x
-  for x in "$@"; do
-    [ "$x" = 1280x800x24 ] && x=2560x1600x24
-    a+=("$x")
-  done
-  exec "$(type -P Xvfb)" "${a[@]}"
-}
-
 # The board's own pixels, as raw RGB in $2: the window alone, for speed (a
 # shot of the whole screen takes seconds on a busy machine); $3 names the
 # last one kept as a screenshot.
@@ -28,7 +18,7 @@ board_rgb() {
 }
 
 measure() {
-  python3 - "$@" <<'PY'
+  $SCREEN_PY - "$@" <<'PY'
 """faces <rgb> <w> <h> <factor>: each face's one-colour 2x2 blocks on an
 aligned and a shifted grid; faceup <rgb> <w> <h> <factor>: exit 0 when all
 36 tiles show a face; plain <rgb> <w> <h> <bg.rgb> <back.rgb>: the board at
@@ -173,7 +163,8 @@ wait_backs() {
   fail "the preview did not end within ${limit}s at factor 1"
 }
 
-start_x
+# The screen of a laptop scaled by 2.
+start_x 2560x1600
 for factor in 2 1.5; do
   export QT_SCALE_FACTOR=$factor
   start_game
@@ -196,7 +187,7 @@ unset QT_SCALE_FACTOR
 
 # At factor 1 the pictures come from the pack's plain entries, unsmoothed,
 # though the pack has them at twice the size too.
-python3 - "$E2E_GAME/blq.dll" "$E2E_ROOT" <<'PY'
+$SCREEN_PY - "$E2E_GAME/blq.dll" "$E2E_ROOT" <<'PY'
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 names = {n.lower(): n for n in z.namelist()}

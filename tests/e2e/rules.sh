@@ -13,7 +13,7 @@ grep -q -- "--rules" "$E2E_ROOT/help" || fail "--help does not name --rules"
 # Lines of text in window $1 as bands of rows: "headings=N lines=M title=T".
 # Writes the window's pixels to $2.
 read_text() {
-  python3 - "$1" "$E2E_DIR" "$2" <<'PY'
+  $SCREEN_PY - "$1" "$E2E_DIR" "$2" <<'PY'
 import sys
 sys.path.insert(0, sys.argv[2])
 import eyes
