@@ -55,7 +55,9 @@ TEST_P(MusicOpen, BrokenFilesAreToldAboutByName) {
     FAIL() << "opened";
   } catch (const media::Error& e) {
     EXPECT_EQ(std::string(e.what()).rfind("Не удалось открыть файл fon.wav: ", 0), 0u) << e.what();
-    if (c.says) EXPECT_EQ(std::string(e.what()), c.says);
+    if (c.says) {
+      EXPECT_EQ(std::string(e.what()), c.says);
+    }
   }
 }
 
