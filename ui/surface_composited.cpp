@@ -3,6 +3,7 @@
 // every compositing manager honours a window shape or opacity (some paint
 // the cut-out black, or a shadow over it). The shape only keeps clicks off
 // the cut-out pixels, as the window's input region.
+#include <algorithm>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -79,7 +80,8 @@ class CompositedX11 : public PlainX11 {
   void adopt(QWidget& window, std::uint8_t alpha, const Outline& shape, bool shaped) override {
     window.setWindowOpacity(1.0);
     takeAlphaChannel(window);
-    if (!window.findChild<InputKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+    if (std::none_of(window.children().cbegin(), window.children().cend(),
+                     [](const QObject* c) { return dynamic_cast<const InputKeeper*>(c) != nullptr; }))
       window.installEventFilter(new InputKeeper(&window));
     if (shaped) applyShape(window, shape);
     setAlpha(window, alpha);

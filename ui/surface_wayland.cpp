@@ -3,6 +3,7 @@
 // fade paints with alpha, and what must sit over the board (the result
 // window, a box) becomes a part of the board's own surface: a panel, modal
 // by keeping input from the rest of it, with a caption of its own.
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPaintEvent>
@@ -141,7 +142,8 @@ class Wayland : public Surface {
   void applyShape(QWidget& window, const Outline& shape) override {
     window.setMask(shape.coarse.isEmpty() ? QRegion(-1, -1, 1, 1) : shape.coarse);
     if (isPanel(window)) return;
-    if (!window.findChild<ShapeKeeper*>(QString(), Qt::FindDirectChildrenOnly))
+    if (std::none_of(window.children().cbegin(), window.children().cend(),
+                     [](const QObject* c) { return dynamic_cast<const ShapeKeeper*>(c) != nullptr; }))
       window.installEventFilter(new ShapeKeeper(&window));
     cutOut(window, shape.fine, shape.ratio);
   }
