@@ -73,25 +73,25 @@ void link(GameTest& g, const char* name, const char* target) {
 
 Spoiled& as(GameTest& g) { return static_cast<Spoiled&>(g); }
 
-// The special files a path may be instead of what it should be.
-enum class Special { Pipe, Device, HardLink, LinkLoop, Folder };
+// The odd files a path may be instead of what it should be.
+enum class Odd { Pipe, Device, HardLink, LinkLoop, Folder };
 
 // Puts `kind` at `name` in the game's folder. A hard link shares the data
 // of "elsewhere/keep", which holds `keep` (what a good file there holds).
-void plant(GameTest& g, const QString& name, Special kind, const QByteArray& keep = "precious") {
+void plant(GameTest& g, const QString& name, Odd kind, const QByteArray& keep = "precious") {
   const QString path = as(g).path(name);
   const QByteArray p = QFile::encodeName(path);
   QDir(as(g).path("")).mkdir("elsewhere");
   as(g).writeFile("elsewhere/keep", keep);
   QFile::remove(path);
   switch (kind) {
-    case Special::Pipe: ASSERT_EQ(mkfifo(p.constData(), 0644), 0); break;
-    case Special::Device: ASSERT_EQ(symlink("/dev/zero", p.constData()), 0); break;
-    case Special::HardLink:
+    case Odd::Pipe: ASSERT_EQ(mkfifo(p.constData(), 0644), 0); break;
+    case Odd::Device: ASSERT_EQ(symlink("/dev/zero", p.constData()), 0); break;
+    case Odd::HardLink:
       ASSERT_EQ(::link(QFile::encodeName(as(g).path("elsewhere/keep")).constData(), p.constData()), 0);
       break;
-    case Special::LinkLoop: ASSERT_EQ(symlink(p.constData(), p.constData()), 0); break;
-    case Special::Folder: ASSERT_TRUE(QDir(as(g).path("")).mkdir(name)); break;
+    case Odd::LinkLoop: ASSERT_EQ(symlink(p.constData(), p.constData()), 0); break;
+    case Odd::Folder: ASSERT_TRUE(QDir(as(g).path("")).mkdir(name)); break;
   }
 }
 
@@ -202,44 +202,44 @@ const BadInput kBadInputs[] = {
     {"result_background_a_huge_checkerboard", [](GameTest& g) {
        as(g).changePack({}, {{"BITMAP/backfon2", checkerboardBmp(8192, 4096)}});
      }, {"backfon2 слишком сложен"}, Then::Plays, unshaped(false)},
-    // Special files at each path the game opens.
-    {"flag_that_is_a_hard_link", [](GameTest& g) { plant(g, "lbf.me", Special::HardLink, "false\n"); }, {},
+    // Odd files at each path the game opens.
+    {"flag_that_is_a_hard_link", [](GameTest& g) { plant(g, "lbf.me", Odd::HardLink, "false\n"); }, {},
      Then::Plays, keeps("false")},
-    {"flag_that_is_a_link_loop", [](GameTest& g) { plant(g, "lbf.me", Special::LinkLoop); },
+    {"flag_that_is_a_link_loop", [](GameTest& g) { plant(g, "lbf.me", Odd::LinkLoop); },
      {"Файл lbf.me не найден"}, Then::Ends},
-    {"flag_that_is_a_folder", [](GameTest& g) { plant(g, "lbf.me", Special::Folder); },
+    {"flag_that_is_a_folder", [](GameTest& g) { plant(g, "lbf.me", Odd::Folder); },
      {"Файл lbf.me не найден"}, Then::Ends},
-    {"pipe_where_the_new_flag_goes", [](GameTest& g) { plant(g, ".lbf.me.new", Special::Pipe); }, {},
+    {"pipe_where_the_new_flag_goes", [](GameTest& g) { plant(g, ".lbf.me.new", Odd::Pipe); }, {},
      Then::Plays},
-    {"device_where_the_new_flag_goes", [](GameTest& g) { plant(g, ".lbf.me.new", Special::Device); }, {},
+    {"device_where_the_new_flag_goes", [](GameTest& g) { plant(g, ".lbf.me.new", Odd::Device); }, {},
      Then::Plays},
-    {"hard_link_where_the_new_flag_goes", [](GameTest& g) { plant(g, ".lbf.me.new", Special::HardLink); },
+    {"hard_link_where_the_new_flag_goes", [](GameTest& g) { plant(g, ".lbf.me.new", Odd::HardLink); },
      {}, Then::Plays, keeps("precious")},
-    {"link_loop_where_the_new_flag_goes", [](GameTest& g) { plant(g, ".lbf.me.new", Special::LinkLoop); },
+    {"link_loop_where_the_new_flag_goes", [](GameTest& g) { plant(g, ".lbf.me.new", Odd::LinkLoop); },
      {}, Then::Plays},
-    {"folder_where_the_new_flag_goes", [](GameTest& g) { plant(g, ".lbf.me.new", Special::Folder); }, {},
+    {"folder_where_the_new_flag_goes", [](GameTest& g) { plant(g, ".lbf.me.new", Odd::Folder); }, {},
      Then::Plays},
-    {"pack_that_is_a_pipe", [](GameTest& g) { plant(g, "blq.dll", Special::Pipe); },
+    {"pack_that_is_a_pipe", [](GameTest& g) { plant(g, "blq.dll", Odd::Pipe); },
      {"Библиотека blq.dll повреждена"}, Then::Ends},
-    {"pack_that_is_a_device", [](GameTest& g) { plant(g, "blq.dll", Special::Device); },
+    {"pack_that_is_a_device", [](GameTest& g) { plant(g, "blq.dll", Odd::Device); },
      {"Библиотека blq.dll повреждена"}, Then::Ends},
     {"pack_that_is_a_hard_link", [](GameTest& g) {
        const QByteArray pack = as(g).readFile("blq.dll");
-       plant(g, "blq.dll", Special::HardLink, pack);
+       plant(g, "blq.dll", Odd::HardLink, pack);
      }, {}, Then::Plays},
-    {"pack_that_is_a_link_loop", [](GameTest& g) { plant(g, "blq.dll", Special::LinkLoop); },
+    {"pack_that_is_a_link_loop", [](GameTest& g) { plant(g, "blq.dll", Odd::LinkLoop); },
      {"Библиотека blq.dll не найдена"}, Then::Ends},
-    {"second_pack_that_is_a_pipe", [](GameTest& g) { plant(g, "blx.dll", Special::Pipe); }, {}, Then::Plays},
-    {"music_that_is_a_pipe", [](GameTest& g) { plant(g, "fon.wav", Special::Pipe); }, {"fon.wav"},
+    {"second_pack_that_is_a_pipe", [](GameTest& g) { plant(g, "blx.dll", Odd::Pipe); }, {}, Then::Plays},
+    {"music_that_is_a_pipe", [](GameTest& g) { plant(g, "fon.wav", Odd::Pipe); }, {"fon.wav"},
      Then::Stops, nullptr, true},
-    {"music_that_is_a_device", [](GameTest& g) { plant(g, "fon.wav", Special::Device); }, {"fon.wav"},
+    {"music_that_is_a_device", [](GameTest& g) { plant(g, "fon.wav", Odd::Device); }, {"fon.wav"},
      Then::Stops, nullptr, true},
     {"music_that_is_a_hard_link", [](GameTest& g) {
-       plant(g, "fon.wav", Special::HardLink, tinyWave());
+       plant(g, "fon.wav", Odd::HardLink, tinyWave());
      }, {}, Then::Plays, nullptr, true},
-    {"music_that_is_a_link_loop", [](GameTest& g) { plant(g, "fon.wav", Special::LinkLoop); }, {},
+    {"music_that_is_a_link_loop", [](GameTest& g) { plant(g, "fon.wav", Odd::LinkLoop); }, {},
      Then::Plays, nullptr, true},
-    {"music_that_is_a_folder", [](GameTest& g) { plant(g, "fon.wav", Special::Folder); }, {}, Then::Plays, nullptr, true},
+    {"music_that_is_a_folder", [](GameTest& g) { plant(g, "fon.wav", Odd::Folder); }, {}, Then::Plays, nullptr, true},
 };
 
 class BadInputs : public ::testing::TestWithParam<BadInput> {};
@@ -352,25 +352,25 @@ auto unlessItHangs(const char* what, F&& work) {
   return result;
 }
 
-struct SpecialRecord {
-  Special kind;
+struct OddRecord {
+  Odd kind;
   std::size_t games;    // read by the progress window
   bool kept;            // a finished game's line
 };
 
-void PrintTo(const SpecialRecord& r, std::ostream* os) { *os << static_cast<int>(r.kind); }
+void PrintTo(const OddRecord& r, std::ostream* os) { *os << static_cast<int>(r.kind); }
 
-std::string nameOfRecord(const ::testing::TestParamInfo<SpecialRecord>& p) {
+std::string nameOfRecord(const ::testing::TestParamInfo<OddRecord>& p) {
   static const char* const kNames[] = {"pipe", "device", "hard_link", "link_loop", "folder"};
   return kNames[static_cast<int>(p.param.kind)];
 }
 
-class SpecialResults : public Spoiled, public ::testing::WithParamInterface<SpecialRecord> {};
+class OddResults : public Spoiled, public ::testing::WithParamInterface<OddRecord> {};
 
-// results.csv as a special file: the progress window reads nothing from it
+// results.csv as an odd file: the progress window reads nothing from it
 // and says why, a finished game that cannot be kept is told lost; neither
 // waits. A hard link is the player's own file under a second name.
-TEST_P(SpecialResults, AreReadAndWrittenOnlyAsFiles) {
+TEST_P(OddResults, AreReadAndWrittenOnlyAsFiles) {
   const QByteArray record = "2026-12-16T18:05:00+03:00,1,95,40,18,133,\"Отлично\"\n";
   plant(*this, "results.csv", GetParam().kind, progress::header() + record);
   if (HasFatalFailure()) return;
@@ -396,12 +396,12 @@ TEST_P(SpecialResults, AreReadAndWrittenOnlyAsFiles) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SpecialResults,
-                         ::testing::Values(SpecialRecord{Special::Pipe, 0, false},
-                                           SpecialRecord{Special::Device, 0, false},
-                                           SpecialRecord{Special::HardLink, 1, true},
-                                           SpecialRecord{Special::LinkLoop, 0, false},
-                                           SpecialRecord{Special::Folder, 0, false}),
+INSTANTIATE_TEST_SUITE_P(Files, OddResults,
+                         ::testing::Values(OddRecord{Odd::Pipe, 0, false},
+                                           OddRecord{Odd::Device, 0, false},
+                                           OddRecord{Odd::HardLink, 1, true},
+                                           OddRecord{Odd::LinkLoop, 0, false},
+                                           OddRecord{Odd::Folder, 0, false}),
                          nameOfRecord);
 
 // An unwritable flag file at each way out of the result window: the error

@@ -6,7 +6,7 @@
 
 #include "tools/pack/error.h"
 #include "tools/pack/picture.h"
-#include "tools/pack/special.h"
+#include "tools/pack/plainfiles.h"
 
 namespace pack {
 

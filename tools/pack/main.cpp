@@ -4,7 +4,7 @@
 
 #include "tools/pack/build.h"
 #include "tools/pack/error.h"
-#include "tools/pack/special.h"
+#include "tools/pack/plainfiles.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/pack/special.h"
+#include "tools/pack/plainfiles.h"
 
 #include <sys/stat.h>
 

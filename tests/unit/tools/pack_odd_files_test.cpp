@@ -1,4 +1,4 @@
-// timpa-pack among special files: a pipe, a device, a link loop or a folder
+// timpa-pack among odd files: a pipe, a device, a link loop or a folder
 // where a piece or the pack belongs is refused by name, never read without
 // end nor replaced; a hard link is an ordinary file.
 #include <sys/stat.h>
@@ -17,14 +17,14 @@ namespace {
 
 enum class Kind { Pipe, Device, Endless, HardLink, LinkLoop, LinkToPipe, Folder };
 
-struct SpecialCase {
+struct OddCase {
   const char* label;
   const char* name;  // in the input folder, or "out" for the pack itself
   Kind kind;
   const char* says;  // a piece of the message; nullptr: the pack is built
 };
 
-void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const OddCase& c, std::ostream* os) { *os << c.label; }
 
 // Puts `kind` at `path`; false when only root may (a device node).
 bool plant(const QString& path, Kind kind, const QString& spare) {
@@ -47,7 +47,7 @@ bool plant(const QString& path, Kind kind, const QString& spare) {
   return false;
 }
 
-const SpecialCase kSpecial[] = {
+const OddCase kOdd[] = {
     {"pipe_for_a_face", "07.png", Kind::Pipe, "«07.png» не прочитан: это канал (FIFO)"},
     {"link_to_a_pipe_for_the_back", "back.png", Kind::LinkToPipe, "«back.png» не прочитан: это канал (FIFO)"},
     {"endless_sound", "rotate.wav", Kind::Endless, "«rotate.wav» не прочитан: это устройство"},
@@ -62,10 +62,10 @@ const SpecialCase kSpecial[] = {
     {"hard_link_for_the_pack", "out", Kind::HardLink, nullptr},
 };
 
-class SpecialFiles : public PackFolder, public ::testing::WithParamInterface<SpecialCase> {};
+class OddFiles : public PackFolder, public ::testing::WithParamInterface<OddCase> {};
 
-TEST_P(SpecialFiles, AreRefusedByNameAndLeftAlone) {
-  const SpecialCase& c = GetParam();
+TEST_P(OddFiles, AreRefusedByNameAndLeftAlone) {
+  const OddCase& c = GetParam();
   writeNumberedFaces(in());
   writeExtras(in());
   const bool forPack = QByteArray(c.name) == "out";
@@ -98,7 +98,7 @@ TEST_P(SpecialFiles, AreRefusedByNameAndLeftAlone) {
   EXPECT_FALSE(forPack && !before.isSymLink() && after.isFile());
 }
 
-INSTANTIATE_TEST_SUITE_P(Builder, SpecialFiles, ::testing::ValuesIn(kSpecial),
+INSTANTIATE_TEST_SUITE_P(Builder, OddFiles, ::testing::ValuesIn(kOdd),
                          [](const auto& p) { return std::string(p.param.label); });
 
 }  // namespace
