@@ -1,7 +1,6 @@
 // The board on a screen of twice the pixels (this program runs with
 // QT_SCALE_FACTOR=2): each face up shows the pack's picture made for that
 // screen pixel for pixel, and an old pack without such pictures still plays.
-#include <QBuffer>
 #include <QFile>
 #include <functional>
 #include <zip.h>
@@ -11,18 +10,11 @@
 #include "format/entries.h"
 #include "format/jpeg.h"
 #include "support/game.h"
+#include "tests/unit/media/fixtures.h"
 
 using testing_support::GameTest;
 
 namespace {
-
-QByteArray jpegOf(const QImage& image) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPG", 100);
-  return bytes;
-}
 
 // Fine detail that no scaling of a smaller picture could give: one-pixel
 // stripes and steps in every channel.
@@ -88,7 +80,7 @@ class Density : public GameTest {
 
 TEST_F(Density, AFaceUpShowsItsDensePicturePixelForPixel) {
   const QImage mine = detailed({142, 242});
-  const QByteArray bytes = jpegOf(mine);
+  const QByteArray bytes = fixtures::jpegOf(mine, 100);
   swapPack({}, {{"RCDATA/R001@2x", bytes}});
   const QImage shot = boardWithFacesUp();
   ASSERT_EQ(form1->devicePixelRatioF(), 2.0);

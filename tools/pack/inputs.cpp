@@ -48,18 +48,23 @@ bool isPiece(const QFileInfo& file) {
   return fixed.contains(stem) || isFaceNumber(stem) || isPicture(file) || isUnreadablePicture(file);
 }
 
+// Where a set of pictures keeps its back or background named `piece`.
+template <typename Set>
+QString* pictureSlot(Set& set, const QString& piece) {
+  if (piece == "back") return &set.back;
+  if (piece == "backfon1") return &set.backfon1;
+  if (piece == "backfon2") return &set.backfon2;
+  return nullptr;
+}
+
 // A picture at twice the size goes beside its piece; a numbered one counts
 // only as the face's companion, never as a face of its own.
 bool claimDense(DenseInputs& dense, const QString& stem, const QFileInfo& file, QStringList& problems) {
   static const QString tag = QStringLiteral("@2x");
   if (!stem.endsWith(tag) || !isPicture(file)) return false;
   const QString piece = stem.chopped(tag.size());
-  if (piece == "back")
-    claim(dense.back, file, problems);
-  else if (piece == "backfon1")
-    claim(dense.backfon1, file, problems);
-  else if (piece == "backfon2")
-    claim(dense.backfon2, file, problems);
+  if (QString* slot = pictureSlot(dense, piece))
+    claim(*slot, file, problems);
   else if (isFaceNumber(piece))
     claim(dense.faces[std::size_t(piece.toInt() - 1)], file, problems);
   else
@@ -92,12 +97,8 @@ Inputs scanFolder(const QString& folder) {
       continue;
     }
     if (claimDense(in.dense, stem, f, problems)) continue;
-    if (stem == "back")
-      claim(in.back, f, problems);
-    else if (stem == "backfon1")
-      claim(in.backfon1, f, problems);
-    else if (stem == "backfon2")
-      claim(in.backfon2, f, problems);
+    if (QString* slot = pictureSlot(in, stem))
+      claim(*slot, f, problems);
     else if (stem == "rotate")
       claim(in.rotate, f, problems);
     else if (stem == "strik")
