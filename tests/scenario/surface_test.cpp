@@ -142,13 +142,19 @@ TEST_F(OnTheBoard, BoxHasItsCaptionAndACloseRequestClosesOnlyIt) {
 // A compositing manager that starts while the board shows, and ends again:
 // the outline goes over to transparent pixels and back to the window shape,
 // the alpha to painting and back to the window's opacity.
+// A way chosen for one test, and plain X11 again after it whatever fails.
+struct ChosenWay {
+  explicit ChosenWay(ui::Way way) { ui::chooseWay(way); }
+  ~ChosenWay() { ui::chooseWay(ui::Way::plainX11); }
+};
+
 TEST_F(GameTest, CompositorComingAndGoingKeepsTheOutlineAndTheAlpha) {
   startAndPlay();
   const QRegion shape = media::shaperegion(form1->Image37);
   ASSERT_EQ(form1->mask(), shape);
 
   ASSERT_TRUE(ready());
-  ui::chooseWay(ui::Way::compositedX11);
+  const ChosenWay composited(ui::Way::compositedX11);
   EXPECT_TRUE(form1->isVisible());
   EXPECT_TRUE(form1->testAttribute(Qt::WA_TranslucentBackground));
   EXPECT_TRUE(form1->mask().isEmpty()) << "no window shape for a compositor to honour";
@@ -188,7 +194,7 @@ TEST(Outline, FollowsThePictureAtItsOwnDensity) {
   window.setFixedSize(20, 20);
   const QRegion fine = QRegion(0, 0, 40, 40) - QRegion(0, 0, 1, 40) - QRegion(38, 0, 2, 40);
 
-  ui::chooseWay(ui::Way::compositedX11);
+  const ChosenWay composited(ui::Way::compositedX11);
   ui::applyShape(window, fine, 2.0);
   QImage drawn(40, 40, QImage::Format_ARGB32_Premultiplied);
   drawn.setDevicePixelRatio(2.0);
