@@ -202,8 +202,14 @@ board=$(wait_window Тимпа 30)
 geometry_of "$board"
 [ "$WIDTH x $HEIGHT" = "809 x 597" ] || fail "at factor 1 the board is ${WIDTH}x$HEIGHT"
 wait_backs "$board" 40
-measure plain "$E2E_ROOT/board.rgb" "$BW" "$BH" "$E2E_ROOT/backfon1.rgb" "$E2E_ROOT/rub.rgb" ||
-  fail "at factor 1 the board is not the pack's plain pictures"
+# A shot may catch the last tile still turning (dark enough to pass for a
+# back); the board is still after that, so the next shots must match.
+plain_at=$SECONDS
+until measure plain "$E2E_ROOT/board.rgb" "$BW" "$BH" "$E2E_ROOT/backfon1.rgb" "$E2E_ROOT/rub.rgb"; do
+  [ $((SECONDS - plain_at)) -lt 10 ] || fail "at factor 1 the board is not the pack's plain pictures"
+  sleep 0.3
+  board_rgb "$board" "$E2E_ROOT/board.rgb" "x1-play"
+done
 key_in "$board" Escape
 wait_game_end 20
 note "factor 1: the background and every back are the pack's own pixels"
