@@ -4,6 +4,7 @@
 // the cut-out black, or a shadow over it). The shape only keeps clicks off
 // the cut-out pixels, as the window's input region.
 #include <algorithm>
+#include <QBackingStore>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -11,6 +12,7 @@
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
+#include "ui/clock.h"
 #include "ui/cutout.h"
 #include "ui/surface_x11.h"
 #include "ui/xcb.h"
@@ -52,6 +54,35 @@ class InputKeeper : public QObject {
   }
 };
 
+// Some compositing managers (mutter) lose part of the damage of a burst of
+// small paints, such as a tile's turn, and go on showing a step of it once
+// the board stands still. The window's pixels are right; sending them once
+// more after the burst gives the compositor a damage it does not lose.
+class Resender : public QObject {
+ public:
+  static constexpr int kQuietMs = 100;
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    window_ = static_cast<QWidget*>(watched);
+    if (!timer_) timer_ = clock().makeTimer([this] { resend(); });
+    timer_->start(kQuietMs);
+    return false;
+  }
+
+ private:
+  void resend() {
+    timer_->stop();
+    QWidget* w = window_;
+    if (!w || !w->isVisible() || !w->backingStore() || !w->windowHandle()) return;
+    w->backingStore()->flush(QRegion(w->rect()), w->windowHandle());
+    if (xcb_connection_t* c = xcb()) xcb_flush(c);
+  }
+
+  QWidget* window_ = nullptr;
+  std::unique_ptr<ClockTimer> timer_;
+};
+
 // Only a window made with an alpha channel shows the desktop through it:
 // one already on screen is made again, where it was.
 struct Remake : QWidget {
@@ -75,14 +106,21 @@ void takeAlphaChannel(QWidget& window) {
       dialog->windowHandle()->setTransientParent(window.windowHandle());
 }
 
+// A window's keeper of a kind, once however often it is adopted.
+template <class Keeper>
+void keepOnce(QWidget& window) {
+  if (std::none_of(window.children().cbegin(), window.children().cend(),
+                   [](const QObject* c) { return dynamic_cast<const Keeper*>(c) != nullptr; }))
+    window.installEventFilter(new Keeper(&window));
+}
+
 class CompositedX11 : public PlainX11 {
  public:
   void adopt(QWidget& window, std::uint8_t alpha, const Outline& shape, bool shaped) override {
     window.setWindowOpacity(1.0);
     takeAlphaChannel(window);
-    if (std::none_of(window.children().cbegin(), window.children().cend(),
-                     [](const QObject* c) { return dynamic_cast<const InputKeeper*>(c) != nullptr; }))
-      window.installEventFilter(new InputKeeper(&window));
+    keepOnce<InputKeeper>(window);
+    keepOnce<Resender>(window);
     if (shaped) applyShape(window, shape);
     setAlpha(window, alpha);
   }
