@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <algorithm>
 
@@ -42,6 +43,32 @@ void Box::showEvent(QShowEvent* event) {
     label->setMinimumWidth(widest <= room ? widest : 0);
   }
   QMessageBox::showEvent(event);
+}
+
+void Box::drawOwnCaption() {
+  ownCaption_ = true;
+  captionFont_ = font();
+  captionFont_.setBold(true);
+  setContentsMargins(0, captionHeight(), 0, 0);
+}
+
+int Box::captionHeight() const { return QFontMetrics(captionFont_).height() + 10; }
+
+void Box::paintEvent(QPaintEvent* event) {
+  if (ownCaption_) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    const QRect caption(0, 0, width(), captionHeight());
+    painter.fillRect(caption, palette().button());
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(caption.bottomLeft(), caption.bottomRight());
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.setFont(captionFont_);
+    painter.drawText(caption.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+  QMessageBox::paintEvent(event);
 }
 
 }  // namespace ui

@@ -33,7 +33,15 @@ QMargins qtFrame(const QWidget& window) {
 // manager honours as given.
 class ScreenBox : public Box, public QAbstractNativeEventFilter {
  public:
-  ScreenBox() { qApp->installNativeEventFilter(this); }
+  ScreenBox() {
+    // A window manager that tells no frame may still draw one (sway's
+    // XWayland does), and then no place centres it: the box goes without.
+    if (xcb() && !windowManagerSupports("_NET_FRAME_EXTENTS")) {
+      setWindowFlag(Qt::FramelessWindowHint);
+      drawOwnCaption();
+    }
+    qApp->installNativeEventFilter(this);
+  }
   ~ScreenBox() override { qApp->removeNativeEventFilter(this); }
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {

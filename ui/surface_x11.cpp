@@ -8,6 +8,7 @@
 #include "ui/box.h"
 #include "ui/cutout.h"
 #include "ui/onscreen.h"
+#include "ui/panel.h"
 #include "ui/xcb.h"
 
 namespace ui {
@@ -44,9 +45,18 @@ void PlainX11::belongTo(QWidget& window, QWidget& owner) {
 
 void PlainX11::centreOn(QWidget& window, const QWidget* owner) { centreWindow(window, owner); }
 
-void PlainX11::showModal(QWidget& window) { showModalWindow(window, true); }
+void PlainX11::showModal(QWidget& window) {
+  if (isPanel(window)) return showPanel(window);
+  showModalWindow(window, true);
+}
 
-std::unique_ptr<Box> PlainX11::newBox(QWidget*) { return screenBox(); }
+// A window manager that tells no frames (sway's XWayland) raises the board
+// over a box on a click and lets no program raise the box again: over the
+// board, the box is drawn on it.
+std::unique_ptr<Box> PlainX11::newBox(QWidget* shown) {
+  if (shown && xcb() && !windowManagerSupports("_NET_FRAME_EXTENTS")) return panelBox(*shown);
+  return screenBox();
+}
 
 std::unique_ptr<Surface> plainX11() { return std::make_unique<PlainX11>(); }
 

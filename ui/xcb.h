@@ -16,5 +16,7 @@ std::uint32_t atom(const QByteArray& name);
 // The frame the window manager says it put around `window`, in X pixels;
 // nothing while it has said none.
 std::optional<QMargins> frameExtents(std::uint32_t window);
+// Whether the window manager lists `hint` in the root's _NET_SUPPORTED.
+bool windowManagerSupports(const QByteArray& hint);
 
 }  // namespace ui
