@@ -18,24 +18,43 @@ struct Run {
   bool operator==(const Run&) const = default;
 };
 
-// The runs of non-key pixels in one row, left to right.
-void rowRuns(const QRgb* row, int width, QRgb key, QList<Run>& runs) {
+// The runs of non-key pixels in one row, left to right; `isKey(x)` tells a
+// key pixel.
+template <typename IsKey>
+void rowRuns(int width, const IsKey& isKey, QList<Run>& runs) {
   runs.clear();
   int x = 0;
   while (x < width) {
-    while (x < width && (row[x] & kRgbMask) == key) ++x;
+    while (x < width && isKey(x)) ++x;
     const int left = x;
-    while (x < width && (row[x] & kRgbMask) != key) ++x;
+    while (x < width && !isKey(x)) ++x;
     if (x > left) runs.append(Run{left, x - left});
   }
 }
 
-// Only the 32-bit layouts can be read as QRgb; premultiplied pixels would
-// change their RGB with alpha, so those are converted back first.
+// Only the 32-bit layouts can be read as QRgb, and the 24-bit one as bytes,
+// as the large pictures at twice the size are kept; premultiplied pixels
+// would change their RGB with alpha, so those are converted back first.
 QImage readable(const QImage& picture) {
-  const bool direct =
-      picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
-  return direct ? picture : picture.convertToFormat(QImage::Format_ARGB32);
+  switch (picture.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_RGB888: return picture;
+    default: return picture.convertToFormat(QImage::Format_ARGB32);
+  }
+}
+
+void runsOf(const QImage& image, int y, QRgb key, QList<Run>& runs) {
+  if (image.format() == QImage::Format_RGB888) {
+    const uchar* row = image.constScanLine(y);
+    const uchar r = static_cast<uchar>(qRed(key)), g = static_cast<uchar>(qGreen(key)),
+                b = static_cast<uchar>(qBlue(key));
+    rowRuns(image.width(), [&](int x) { return row[3 * x] == r && row[3 * x + 1] == g && row[3 * x + 2] == b; },
+            runs);
+    return;
+  }
+  const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+  rowRuns(image.width(), [&](int x) { return (row[x] & kRgbMask) == key; }, runs);
 }
 
 }  // namespace
@@ -62,7 +81,7 @@ QRegion regionWithout(const QImage& picture, QRgb colour, const std::string& nam
   QList<Run> band, runs;
   qsizetype bandStart = 0;
   for (int y = 0; y < h; ++y) {
-    rowRuns(reinterpret_cast<const QRgb*>(image.constScanLine(y)), w, key, runs);
+    runsOf(image, y, key, runs);
     if (y > 0 && runs == band) {
       for (qsizetype i = bandStart; i < rects.size(); ++i) rects[i].setBottom(y);
       continue;
