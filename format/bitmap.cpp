@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
 #include <climits>
+#include <optional>
 #include <type_traits>
 
 #include "format/entries.h"
@@ -47,6 +49,37 @@ bool holdsAllRows(const QByteArray& b) {
   return pixels + row * (height < 0 ? -height : height) <= b.size();
 }
 
+// A plain 24-bit picture (no compression, one plane), read straight into
+// the 24-bit layout the game keeps its largest pictures in: Qt's reader
+// would make a 32-bit copy first, the biggest block of fresh memory a
+// start-up at twice the size touches. Anything else is left to Qt.
+// holdsAllRows has checked that every row lies within the bytes.
+std::optional<QImage> plain24(const QByteArray& b, QSize window) {
+  constexpr qsizetype kFileHeader = 14;
+  if (at<quint32>(b, kFileHeader) < 40 || b.size() < kFileHeader + 20) return std::nullopt;
+  const long long width = at<qint32>(b, kFileHeader + 4), height = at<qint32>(b, kFileHeader + 8);
+  if (at<quint16>(b, kFileHeader + 12) != 1 || at<quint16>(b, kFileHeader + 14) != 24 ||
+      at<quint32>(b, kFileHeader + 16) != 0)
+    return std::nullopt;
+  const long long rows = height < 0 ? -height : height;
+  const int w = static_cast<int>(window.isEmpty() ? width : std::min<long long>(width, window.width()));
+  const int h = static_cast<int>(window.isEmpty() ? rows : std::min<long long>(rows, window.height()));
+  QImage image(w, h, QImage::Format_RGB888);
+  if (image.isNull()) throw BitmapError(BitmapError::Cause::Damaged);
+  const long long stride = (width * 24 + 31) / 32 * 4;
+  const auto* pixels = reinterpret_cast<const uchar*>(b.constData()) + at<quint32>(b, 10);
+  for (int y = 0; y < h; ++y) {
+    const uchar* from = pixels + stride * (height < 0 ? y : rows - 1 - y);
+    uchar* to = image.scanLine(y);
+    for (int x = 0; x < w; ++x, from += 3, to += 3) {
+      to[0] = from[2];
+      to[1] = from[1];
+      to[2] = from[0];
+    }
+  }
+  return image;
+}
+
 QSize claimedSize(QImageReader& reader) {
   QSize size = reader.size();
   // Qt gives a top-down picture's height as stored: negative.
@@ -68,7 +101,7 @@ QSize bitmapSize(const QByteArray& bmp) {
   return claimedSize(reader);
 }
 
-QImage decodeBitmap(const QByteArray& bmp, QSize window) {
+QImage decodeBitmap(const QByteArray& bmp, QSize window, QImage::Format as) {
   using Cause = BitmapError::Cause;
   if (!holdsAllRows(bmp)) throw BitmapError(Cause::Damaged);
   QByteArray bytes = bmp;  // shared, not copied: QBuffer only reads it
@@ -82,6 +115,8 @@ QImage decodeBitmap(const QByteArray& bmp, QSize window) {
   const QSize size = claimedSize(reader);
   if (!size.isValid() || size.isEmpty()) throw BitmapError(Cause::Damaged);
   if (!pictureSizeAllowed(size)) throw BitmapError(Cause::TooLarge);
+  if (as == QImage::Format_RGB888)
+    if (std::optional<QImage> direct = plain24(bmp, window)) return *std::move(direct);
   // Qt leaves the pixels an RLE picture skips as it found the memory, and
   // decodes into a picture of the right size and format when handed one:
   // a cleared one makes those pixels colour 0, not leftover bytes.
@@ -93,7 +128,7 @@ QImage decodeBitmap(const QByteArray& bmp, QSize window) {
   // claim the most, before it grows to four.
   if (!window.isEmpty() && (image.width() > window.width() || image.height() > window.height()))
     image = image.copy(0, 0, std::min(image.width(), window.width()), std::min(image.height(), window.height()));
-  return image.convertToFormat(QImage::Format_RGB32);
+  return image.convertToFormat(as);
 }
 
 }  // namespace format

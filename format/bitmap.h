@@ -18,11 +18,12 @@ class BitmapError : public std::runtime_error {
   Cause cause_;
 };
 
-// The picture in the display's format (RGB32). A window shows only what
-// lies within it, so a picture larger than `window` is cut to the window's
-// size (its top-left part) before anything else is made of it; an empty
+// The picture in the format `as`: the display's (RGB32), or RGB888 for a
+// picture kept at a quarter less memory. A window shows only what lies
+// within it, so a picture larger than `window` is cut to the window's size
+// (its top-left part) before anything else is made of it; an empty
 // `window` keeps it whole. Throws BitmapError.
-QImage decodeBitmap(const QByteArray& bmp, QSize window);
+QImage decodeBitmap(const QByteArray& bmp, QSize window, QImage::Format as = QImage::Format_RGB32);
 
 // The picture's size as its header claims it (a top-down one's height made
 // positive); an invalid size when the header cannot be read.

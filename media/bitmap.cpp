@@ -19,11 +19,11 @@ QSize windowOf(std::string name) {
 
 }  // namespace
 
-QImage loadBitmap(const Pack& pack, const std::string& name) {
+QImage loadBitmap(const Pack& pack, const std::string& name, QImage::Format as) {
   std::optional<QByteArray> bytes = pack.entry("BITMAP", name);
   if (!bytes) return {};
   try {
-    return format::decodeBitmap(*bytes, windowOf(name));
+    return format::decodeBitmap(*bytes, windowOf(name), as);
   } catch (const format::BitmapError& e) {
     throw e.cause() == format::BitmapError::Cause::TooLarge ? pack.tooLarge(name) : pack.damaged(name);
   }

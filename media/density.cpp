@@ -35,12 +35,10 @@ Picture backPicture(const Pack& pack, format::Density density) {
 
 Background loadBackground(const Pack& pack, format::Window window, format::Density density) {
   if (density != format::kStandard) {
-    QImage dense = loadBitmap(pack, format::backgroundEntry(window, density).name);
+    QImage dense = loadBitmap(pack, format::backgroundEntry(window, density).name, QImage::Format_RGB888);
     if (!dense.isNull()) {
       dense.setDevicePixelRatio(density.scale);
       QImage atWindow = atWindowPixels(dense);
-      dense.convertTo(QImage::Format_RGB888);
-      dense.setDevicePixelRatio(density.scale);
       return {std::move(dense), std::move(atWindow)};
     }
   }
@@ -65,23 +63,29 @@ BackgroundOutline outlineOf(const Background& background, const std::string& nam
 QImage atWindowPixels(const QImage& background) {
   const int r = static_cast<int>(std::lround(background.devicePixelRatio()));
   if (r <= 1 || background.isNull()) return background;
-  const QImage src = background.convertToFormat(QImage::Format_RGB32);
+  // Read where it lies, 24 or 32 bits a pixel: a copy of a dense picture in
+  // another layout would be the largest block of memory of the start.
+  const bool packed = background.format() == QImage::Format_RGB888;
+  const QImage src = packed ? background : background.convertToFormat(QImage::Format_RGB32);
+  const auto rgbAt = [&src, packed](int x, int y) -> QRgb {
+    const uchar* line = src.constScanLine(y);
+    if (packed) return qRgb(line[3 * x], line[3 * x + 1], line[3 * x + 2]) & RGB_MASK;
+    return reinterpret_cast<const QRgb*>(line)[x] & RGB_MASK;
+  };
   const int w = src.width() / r, h = src.height() / r;
   QImage out(w, h, QImage::Format_RGB32);
   if (out.isNull()) return out;
   // Too small to have the key pixel: nothing is cut, as at ratio 1.
   const bool keyed = w >= 6 && h >= 5;
-  const QRgb key = keyed ? src.pixel(5 * r, (h - 5) * r) & RGB_MASK : 0;
+  const QRgb key = keyed ? rgbAt(5 * r, (h - 5) * r) : 0;
   for (int y = 0; y < h; ++y) {
     auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
     for (int x = 0; x < w; ++x) {
-      QRgb first = reinterpret_cast<const QRgb*>(src.constScanLine(y * r))[x * r];
-      for (int dy = 0; dy < r; ++dy) {
-        const auto* row = reinterpret_cast<const QRgb*>(src.constScanLine(y * r + dy)) + x * r;
+      QRgb first = rgbAt(x * r, y * r);
+      for (int dy = 0; keyed && first != key && dy < r; ++dy)
         for (int dx = 0; dx < r; ++dx)
-          if (keyed && (row[dx] & RGB_MASK) == key) first = key | 0xff000000u;
-      }
-      line[x] = first;
+          if (rgbAt(x * r + dx, y * r + dy) == key) first = key;
+      line[x] = first | 0xff000000u;
     }
   }
   return out;

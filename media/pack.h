@@ -30,10 +30,10 @@ std::optional<QByteArray> findWAVE(const Pack& pack, const std::string& name);
 std::optional<QByteArray> findEffect(const Pack& pack, const std::string& name);
 // As findEffect, but a missing entry throws.
 QByteArray readEffect(const Pack& pack, const std::string& name);
-// "BITMAP/<name>" decoded as BMP in the display's format (RGB32), cut to
-// its window's size when it is a window's background. A missing entry
-// gives an empty picture; a corrupt one throws.
-QImage loadBitmap(const Pack& pack, const std::string& name);
+// "BITMAP/<name>" decoded as BMP in the display's format (RGB32) or `as`,
+// cut to its window's size when it is a window's background. A missing
+// entry gives an empty picture; a corrupt one throws.
+QImage loadBitmap(const Pack& pack, const std::string& name, QImage::Format as = QImage::Format_RGB32);
 // As loadBitmap, but a missing entry throws: a window without its background
 // would have no shape at all and show nothing.
 QImage requireBitmap(const Pack& pack, const std::string& name);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <algorithm>
 #include <QtEndian>
 
 #include "format/bitmap.h"
@@ -54,6 +55,47 @@ TEST(Bitmap, ALargerPictureIsCutToItsWindow) {
   EXPECT_EQ(cut.pixel(kBoard.width() - 1, kBoard.height() - 1), qRgb(0, 200, 0));
   // Its size as stored is what the header says, for the builder's warning.
   EXPECT_EQ(format::bitmapSize(bmpOf(big)), QSize(1000, 700));
+}
+
+// The same picture stored top-down: rows in the other order, the height negative.
+QByteArray topDown(const QByteArray& bottomUp) {
+  QByteArray b = bottomUp;
+  const auto pixels = qFromLittleEndian<quint32>(b.constData() + 10);
+  const auto w = qFromLittleEndian<qint32>(b.constData() + 18), h = qFromLittleEndian<qint32>(b.constData() + 22);
+  const qsizetype stride = (qsizetype(w) * 24 + 31) / 32 * 4;
+  for (qint32 y = 0; y < h; ++y)
+    std::copy_n(bottomUp.constData() + pixels + stride * (h - 1 - y), stride, b.data() + pixels + stride * y);
+  qToLittleEndian<qint32>(-h, b.data() + 22);
+  return b;
+}
+
+// A picture read into 24 bits a pixel, as dense backgrounds are kept, has
+// the pixels Qt's own reader gives, cut in the same way; a plain 24-bit
+// one is read by a way of its own, any other by Qt's.
+TEST(Bitmap, ReadInto24BitsAPictureHasQtsPixels) {
+  QImage picture(901, 603, QImage::Format_RGB32);  // odd: rows padded
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y) % 256));
+  const QByteArray plain = bmpOf(picture);
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    QSize window;
+  } cases[] = {
+      {"24-bit, bottom-up", plain, QSize()},
+      {"24-bit, top-down", topDown(plain), QSize()},
+      {"24-bit, cut to its window", plain, kBoard},
+      {"24-bit, top-down, cut", topDown(plain), kBoard},
+      {"8-bit", bmpOf(picture.convertToFormat(QImage::Format_Indexed8)), kBoard},
+  };
+  for (const auto& c : cases) {
+    const QImage packed = format::decodeBitmap(c.bytes, c.window, QImage::Format_RGB888);
+    EXPECT_EQ(packed.format(), QImage::Format_RGB888) << c.what;
+    EXPECT_EQ(packed, format::decodeBitmap(c.bytes, c.window).convertToFormat(QImage::Format_RGB888)) << c.what;
+  }
+  // A file cut short is damaged in 24 bits as in 32.
+  EXPECT_THROW(format::decodeBitmap(plain.left(plain.size() - 100), QSize(), QImage::Format_RGB888),
+               format::BitmapError);
 }
 
 TEST(Bitmap, WithinItsWindowAPictureIsKeptWhole) {

@@ -121,14 +121,18 @@ TEST(Density, ADenseBackgroundGivesTheOutlineAtTheWindowsPixels) {
     for (int y = 10; y < 20; ++y) dense.setPixel(x, y, key);  // the lower half: key
   dense.setPixel(9, 3, key);   // one dense pixel of window pixel (4, 1)
   dense.setPixel(13, 5, qRgb(1, 2, 3));  // not the first of window pixel (6, 2)
-  dense.setDevicePixelRatio(2);
-  const QImage window = media::atWindowPixels(dense);
-  ASSERT_EQ(window.size(), QSize(20, 10));
-  EXPECT_EQ(window.pixel(4, 1) & 0xffffff, key & 0xffffff);
-  EXPECT_EQ(window.pixel(5, 1) & 0xffffff, felt & 0xffffff);
-  EXPECT_EQ(window.pixel(6, 2) & 0xffffff, felt & 0xffffff);
-  EXPECT_EQ(window.pixel(5, 5) & 0xffffff, key & 0xffffff);
-  EXPECT_EQ(window.pixel(5, 4) & 0xffffff, felt & 0xffffff);
+  // As decoded (32 bits a pixel) and as a dense background is kept (24).
+  for (const QImage::Format layout : {QImage::Format_RGB32, QImage::Format_RGB888}) {
+    QImage kept = dense.convertToFormat(layout);
+    kept.setDevicePixelRatio(2);
+    const QImage window = media::atWindowPixels(kept);
+    ASSERT_EQ(window.size(), QSize(20, 10)) << layout;
+    EXPECT_EQ(window.pixel(4, 1) & 0xffffff, key & 0xffffff) << layout;
+    EXPECT_EQ(window.pixel(5, 1) & 0xffffff, felt & 0xffffff) << layout;
+    EXPECT_EQ(window.pixel(6, 2) & 0xffffff, felt & 0xffffff) << layout;
+    EXPECT_EQ(window.pixel(5, 5) & 0xffffff, key & 0xffffff) << layout;
+    EXPECT_EQ(window.pixel(5, 4) & 0xffffff, felt & 0xffffff) << layout;
+  }
   // A plain background is the window's already.
   const QImage plain = solid({20, 10}, felt);
   EXPECT_EQ(media::atWindowPixels(plain), plain);
