@@ -15,7 +15,9 @@
 #include "board/deck.h"
 #include "format/entries.h"
 #include "format/jpeg.h"
+#include "media/density.h"
 #include "media/pack.h"
+#include "media/pack_archive.h"
 #include "media/picture.h"
 #include "media/shape.h"
 
@@ -182,6 +184,31 @@ void BM_LoadBackground(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(media::loadBitmap(*pack, format::backgroundEntry(format::Window::Board, format::kStandard).name));
 }
 
+// The board's background at each density, as the board takes it before its
+// first frame: the entry's bytes, and then decoded, cut to window pixels and
+// outlined; a 2x screen pays the difference in start-up.
+void BM_BackgroundEntry(benchmark::State& state) {
+  const media::PackHandle pack = levelOnePack();
+  if (!pack) return state.SkipWithError("no blq.dll");
+  const format::Entry entry = format::backgroundEntry(format::Window::Board, format::Density{int(state.range(0))});
+  for (auto _ : state) benchmark::DoNotOptimize(pack->entry(entry.type, entry.name));
+}
+
+void BM_BackgroundLoaded(benchmark::State& state) {
+  const media::PackHandle pack = levelOnePack();
+  if (!pack) return state.SkipWithError("no blq.dll");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(media::loadBackground(*pack, format::Window::Board, format::Density{int(state.range(0))}));
+}
+
+void BM_BackgroundOutlined(benchmark::State& state) {
+  const media::PackHandle pack = levelOnePack();
+  if (!pack) return state.SkipWithError("no blq.dll");
+  const media::Background background =
+      media::loadBackground(*pack, format::Window::Board, format::Density{int(state.range(0))});
+  for (auto _ : state) benchmark::DoNotOptimize(media::outlineOf(background, "backfon1"));
+}
+
 // The parts of the game's figure, to tell where its time goes.
 void BM_PackOpen(benchmark::State& state) {
   if (chdir(gameDir().c_str()) != 0) return state.SkipWithError("no game folder");
@@ -216,6 +243,9 @@ BENCHMARK(BM_ShapeLiteralOval)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PackAndPictures)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LibjpegAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadBackground)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BackgroundEntry)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BackgroundLoaded)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BackgroundOutlined)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PackOpen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadEntries)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeJpeg)->Unit(benchmark::kMicrosecond);
