@@ -1,4 +1,5 @@
 #include "format/archive.h"
+#include "format/memory.h"
 
 #include <zip.h>
 
@@ -93,6 +94,7 @@ QByteArray Archive::read(const Item& item) const {
   if (!file) throw EntryError(Cause::Damaged);
 
   QByteArray bytes(static_cast<qsizetype>(item.size), Qt::Uninitialized);
+  preferLargePages(bytes.data(), bytes.size());
   zip_uint64_t got = 0;
   while (got < item.size) {
     const zip_int64_t n = zip_fread(file.get(), bytes.data() + got, item.size - got);

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "format/entries.h"
+#include "format/memory.h"
 
 namespace format {
 
@@ -66,6 +67,7 @@ std::optional<QImage> plain24(const QByteArray& b, QSize window) {
   const int h = static_cast<int>(window.isEmpty() ? rows : std::min<long long>(rows, window.height()));
   QImage image(w, h, QImage::Format_RGB888);
   if (image.isNull()) throw BitmapError(BitmapError::Cause::Damaged);
+  preferLargePages(image.bits(), static_cast<std::size_t>(image.sizeInBytes()));
   const long long stride = (width * 24 + 31) / 32 * 4;
   const auto* pixels = reinterpret_cast<const uchar*>(b.constData()) + at<quint32>(b, 10);
   for (int y = 0; y < h; ++y) {
