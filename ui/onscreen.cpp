@@ -36,7 +36,7 @@ class ScreenBox : public Box, public QAbstractNativeEventFilter {
   ScreenBox() {
     // A window manager that tells no frame may still draw one (sway's
     // XWayland does), and then no place centres it: the box goes without.
-    if (xcb() && !windowManagerSupports("_NET_FRAME_EXTENTS")) {
+    if (framesUntold()) {
       setWindowFlag(Qt::FramelessWindowHint);
       drawOwnCaption();
     }

@@ -14,6 +14,7 @@
 
 #include "ui/clock.h"
 #include "ui/cutout.h"
+#include "ui/panel.h"
 #include "ui/surface_x11.h"
 #include "ui/xcb.h"
 
@@ -117,10 +118,12 @@ void keepOnce(QWidget& window) {
 class CompositedX11 : public PlainX11 {
  public:
   void adopt(QWidget& window, std::uint8_t alpha, const Outline& shape, bool shaped) override {
-    window.setWindowOpacity(1.0);
-    takeAlphaChannel(window);
-    keepOnce<InputKeeper>(window);
-    keepOnce<Resender>(window);
+    if (!isPanel(window)) {
+      window.setWindowOpacity(1.0);
+      takeAlphaChannel(window);
+      keepOnce<InputKeeper>(window);
+      keepOnce<Resender>(window);
+    }
     if (shaped) applyShape(window, shape);
     setAlpha(window, alpha);
   }
@@ -133,6 +136,8 @@ class CompositedX11 : public PlainX11 {
   }
   // Clicks may stay at the window's own density.
   void applyShape(QWidget& window, const Outline& shape) override {
+    // A panel is cut by its mask, in its window's pixels.
+    if (isPanel(window)) return PlainX11::applyShape(window, shape);
     window.clearMask();
     cutOut(window, shape.fine, shape.ratio);
     window.setProperty(kInput, QVariant::fromValue(shape.coarse));

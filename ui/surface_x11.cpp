@@ -38,23 +38,31 @@ void PlainX11::applyShape(QWidget& window, const Outline& shape) {
 }
 
 // A dialog of the board's: the window manager knows whose it is, and a
-// taskbar lists the game once.
+// taskbar lists the game once. A window manager that tells no frames (sway's
+// XWayland) raises the board over its dialogs on a click and lets no program
+// raise them again: there what belongs to the board is drawn on it.
 void PlainX11::belongTo(QWidget& window, QWidget& owner) {
+  if (framesUntold()) {
+    window.setParent(&owner, Qt::Widget);
+    window.hide();  // else it would show with the owner
+    return;
+  }
   window.setParent(&owner, window.windowFlags() | Qt::Dialog);
 }
 
-void PlainX11::centreOn(QWidget& window, const QWidget* owner) { centreWindow(window, owner); }
+void PlainX11::centreOn(QWidget& window, const QWidget* owner) {
+  if (!isPanel(window)) return centreWindow(window, owner);
+  window.move(window.parentWidget()->rect().center() - window.rect().center());
+}
 
 void PlainX11::showModal(QWidget& window) {
   if (isPanel(window)) return showPanel(window);
   showModalWindow(window, true);
 }
 
-// A window manager that tells no frames (sway's XWayland) raises the board
-// over a box on a click and lets no program raise the box again: over the
-// board, the box is drawn on it.
+// Over the board, drawn on it where frames are untold, as its dialogs are.
 std::unique_ptr<Box> PlainX11::newBox(QWidget* shown) {
-  if (shown && xcb() && !windowManagerSupports("_NET_FRAME_EXTENTS")) return panelBox(*shown);
+  if (shown && framesUntold()) return panelBox(*shown);
   return screenBox();
 }
 

@@ -57,4 +57,6 @@ bool windowManagerSupports(const QByteArray& hint) {
   return found;
 }
 
+bool framesUntold() { return xcb() && !windowManagerSupports("_NET_FRAME_EXTENTS"); }
+
 }  // namespace ui

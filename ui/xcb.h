@@ -18,5 +18,8 @@ std::uint32_t atom(const QByteArray& name);
 std::optional<QMargins> frameExtents(std::uint32_t window);
 // Whether the window manager lists `hint` in the root's _NET_SUPPORTED.
 bool windowManagerSupports(const QByteArray& hint);
+// On X11, whether the window manager tells no window's frame: sway's
+// XWayland (which draws one all the same) or no window manager at all.
+bool framesUntold();
 
 }  // namespace ui
