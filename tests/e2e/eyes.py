@@ -282,8 +282,15 @@ class Player:
         cx, cy = tile_centre(n)
         x_connection().click(self.origin[0] + cx, self.origin[1] + cy, button)
         if on_screen(self.win):
-            # A compositor draws the pointer into the screenshots: off the board.
-            x_connection().move(0, 0)
+            # A compositor draws the pointer into the screenshots: off the
+            # tiles. Through sway's XWayland a press is lost once the pointer
+            # has left the board straight after one, so there it rests on
+            # the board's right edge.
+            if os.environ.get("E2E_POINTER_REST") == "edge":
+                time.sleep(0.05)
+                x_connection().move(self.origin[0] + BOARD_W - 3, self.origin[1] + 300)
+            else:
+                x_connection().move(0, 0)
 
     def covered(self):
         """Board rectangles hidden by other windows (the result window)."""

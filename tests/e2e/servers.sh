@@ -294,7 +294,7 @@ start_desktop() {
       DESKTOP_KIND=xwayland
       nested_sway
       unset WAYLAND_DISPLAY
-      export QT_QPA_PLATFORM=xcb GAME_DISPLAY=$SWAY_X
+      export QT_QPA_PLATFORM=xcb GAME_DISPLAY=$SWAY_X E2E_POINTER_REST=edge
       ;;
     *) fail "no desktop \"$name\"" ;;
   esac
