@@ -72,21 +72,27 @@ class ModalPanel : public QObject {
 class PanelBox : public Box {
  public:
   explicit PanelBox(QWidget& board) {
-    setParent(&board, Qt::Widget);
-    hide();
+    makePanel(*this, board);
     drawOwnCaption();
   }
 
  protected:
   void showEvent(QShowEvent* event) override {
     Box::showEvent(event);
-    move(parentWidget()->rect().center() - rect().center());
+    centrePanel(*this);
   }
 };
 
 }  // namespace
 
 bool isPanel(const QWidget& window) { return !window.isWindow(); }
+
+void makePanel(QWidget& window, QWidget& owner) {
+  window.setParent(&owner, Qt::Widget);
+  window.hide();  // else it would show with the owner
+}
+
+void centrePanel(QWidget& panel) { panel.move(panel.parentWidget()->rect().center() - panel.rect().center()); }
 
 std::unique_ptr<Box> panelBox(QWidget& over) { return std::make_unique<PanelBox>(over); }
 

@@ -12,6 +12,11 @@ class Box;
 // Whether `window` is drawn on another window rather than on its own.
 bool isPanel(const QWidget& window);
 
+// Makes `window` (hidden) a panel of `owner`.
+void makePanel(QWidget& window, QWidget& owner);
+// Puts `panel` on the centre of the window it is drawn on.
+void centrePanel(QWidget& panel);
+
 // A message box on `over`'s centre, with a caption of its own.
 std::unique_ptr<Box> panelBox(QWidget& over);
 

@@ -3,7 +3,6 @@
 // every compositing manager honours a window shape or opacity (some paint
 // the cut-out black, or a shadow over it). The shape only keeps clicks off
 // the cut-out pixels, as the window's input region.
-#include <algorithm>
 #include <QBackingStore>
 #include <QEvent>
 #include <QWidget>
@@ -14,6 +13,7 @@
 
 #include "ui/clock.h"
 #include "ui/cutout.h"
+#include "ui/keeper.h"
 #include "ui/panel.h"
 #include "ui/surface_x11.h"
 #include "ui/xcb.h"
@@ -63,9 +63,8 @@ class Resender : public QObject {
  public:
   static constexpr int kQuietMs = 100;
   using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* event) override {
+  bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::Paint) return false;
-    window_ = static_cast<QWidget*>(watched);
     if (!timer_) timer_ = clock().makeTimer([this] { resend(); });
     timer_->start(kQuietMs);
     return false;
@@ -74,13 +73,12 @@ class Resender : public QObject {
  private:
   void resend() {
     timer_->stop();
-    QWidget* w = window_;
-    if (!w || !w->isVisible() || !w->backingStore() || !w->windowHandle()) return;
+    auto* w = static_cast<QWidget*>(parent());
+    if ( !w->isVisible() || !w->backingStore() || !w->windowHandle()) return;
     w->backingStore()->flush(QRegion(w->rect()), w->windowHandle());
     if (xcb_connection_t* c = xcb()) xcb_flush(c);
   }
 
-  QWidget* window_ = nullptr;
   std::unique_ptr<ClockTimer> timer_;
 };
 
@@ -105,14 +103,6 @@ void takeAlphaChannel(QWidget& window) {
   for (QWidget* dialog : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     if (dialog->isWindow() && dialog->windowHandle())
       dialog->windowHandle()->setTransientParent(window.windowHandle());
-}
-
-// A window's keeper of a kind, once however often it is adopted.
-template <class Keeper>
-void keepOnce(QWidget& window) {
-  if (std::none_of(window.children().cbegin(), window.children().cend(),
-                   [](const QObject* c) { return dynamic_cast<const Keeper*>(c) != nullptr; }))
-    window.installEventFilter(new Keeper(&window));
 }
 
 class CompositedX11 : public PlainX11 {

@@ -3,12 +3,12 @@
 // fade paints with alpha, and what must sit over the board (the result
 // window, a box) becomes a part of the board's own surface: a panel, modal
 // by keeping input from the rest of it, with a caption of its own.
-#include <algorithm>
 #include <QWidget>
 #include <QWindow>
 
 #include "ui/box.h"
 #include "ui/cutout.h"
+#include "ui/keeper.h"
 #include "ui/onscreen.h"
 #include "ui/panel.h"
 #include "ui/surface.h"
@@ -44,18 +44,13 @@ class Wayland : public Surface {
   void applyShape(QWidget& window, const Outline& shape) override {
     window.setMask(shape.coarse.isEmpty() ? QRegion(-1, -1, 1, 1) : shape.coarse);
     if (isPanel(window)) return;
-    if (std::none_of(window.children().cbegin(), window.children().cend(),
-                     [](const QObject* c) { return dynamic_cast<const ShapeKeeper*>(c) != nullptr; }))
-      window.installEventFilter(new ShapeKeeper(&window));
+    keepOnce<ShapeKeeper>(window);
     cutOut(window, shape.fine, shape.ratio);
   }
-  void belongTo(QWidget& window, QWidget& owner) override {
-    window.setParent(&owner, Qt::Widget);
-    window.hide();  // else it would show with the owner
-  }
+  void belongTo(QWidget& window, QWidget& owner) override { makePanel(window, owner); }
   void centreOn(QWidget& window, const QWidget* owner) override {
     if (!isPanel(window)) return centreWindow(window, owner);
-    window.move(window.parentWidget()->rect().center() - window.rect().center());
+    centrePanel(window);
   }
   void showModal(QWidget& window) override {
     // Wayland lets no client take the focus; the compositor gives it.

@@ -42,17 +42,13 @@ void PlainX11::applyShape(QWidget& window, const Outline& shape) {
 // XWayland) raises the board over its dialogs on a click and lets no program
 // raise them again: there what belongs to the board is drawn on it.
 void PlainX11::belongTo(QWidget& window, QWidget& owner) {
-  if (framesUntold()) {
-    window.setParent(&owner, Qt::Widget);
-    window.hide();  // else it would show with the owner
-    return;
-  }
+  if (framesUntold()) return makePanel(window, owner);
   window.setParent(&owner, window.windowFlags() | Qt::Dialog);
 }
 
 void PlainX11::centreOn(QWidget& window, const QWidget* owner) {
   if (!isPanel(window)) return centreWindow(window, owner);
-  window.move(window.parentWidget()->rect().center() - window.rect().center());
+  centrePanel(window);
 }
 
 void PlainX11::showModal(QWidget& window) {

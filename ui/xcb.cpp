@@ -39,24 +39,23 @@ std::optional<QMargins> frameExtents(std::uint32_t window) {
   return margins;
 }
 
-bool windowManagerSupports(const QByteArray& hint) {
+// A window manager lists what it tells in the root's _NET_SUPPORTED.
+bool framesUntold() {
   xcb_connection_t* c = xcb();
   if (!c) return false;
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
   if (!screen) return false;
-  const xcb_atom_t wanted = atom(hint);
+  const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
       c, xcb_get_property(c, 0, screen->root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 1024), nullptr);
-  bool found = false;
+  bool told = false;
   if (reply && reply->format == 32) {
     const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
     const int n = xcb_get_property_value_length(reply) / 4;
-    found = std::find(v, v + n, wanted) != v + n;
+    told = std::find(v, v + n, extents) != v + n;
   }
   std::free(reply);
-  return found;
+  return !told;
 }
-
-bool framesUntold() { return xcb() && !windowManagerSupports("_NET_FRAME_EXTENTS"); }
 
 }  // namespace ui

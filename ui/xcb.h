@@ -16,8 +16,6 @@ std::uint32_t atom(const QByteArray& name);
 // The frame the window manager says it put around `window`, in X pixels;
 // nothing while it has said none.
 std::optional<QMargins> frameExtents(std::uint32_t window);
-// Whether the window manager lists `hint` in the root's _NET_SUPPORTED.
-bool windowManagerSupports(const QByteArray& hint);
 // On X11, whether the window manager tells no window's frame: sway's
 // XWayland (which draws one all the same) or no window manager at all.
 bool framesUntold();
