@@ -78,6 +78,11 @@ TForm1::TForm1() : Timer1([] { Timer1Timer(); }) {
   move(startPosition());
   ui::setAlpha(*this, alpha);
 
+  // The checks and the background come first: the background is read and
+  // cut on a thread of its own while the labels load their fonts, the two
+  // longest steps of a start at twice the density.
+  ui::guard([this] { FormCreate(); });
+
   const QColor teal(0, 128, 128), cream(255, 251, 240);
   Label2 = new ui::Label(this, layout::kClockLabel, {"MS Sans Serif", 16, false, true}, teal,
                          QStringLiteral("Время:"));
@@ -86,7 +91,7 @@ TForm1::TForm1() : Timer1([] { Timer1Timer(); }) {
   Label1 = new ui::Label(this, layout::kInstructionLabel, {"MS Sans Serif", 16, true}, cream);
   Label3->onClick = [this] { Label3Click(); };
 
-  ui::guard([this] { FormCreate(); });
+  ui::guard([this] { dress(); });
 }
 
 TForm1::~TForm1() {
@@ -108,10 +113,18 @@ void TForm1::FormCreate() {
   // Only the set this screen shows is read: a 1x screen never pays for the
   // pictures at twice the size.
   state.pictureSet = format::densityFor(devicePixelRatioF());
-  // Without its background the board stays a plain, unshaped window.
-  const media::Background background = media::loadBackground(*state.pack, format::Window::Board, state.pictureSet);
-  Image37 = background.drawn;
-  const media::BackgroundOutline outline = media::outlineOf(background, "backfon1");
+  // Nothing else reads the pack until dress() has waited for this.
+  dressing_ = std::async(std::launch::async, [pack = state.pack, set = state.pictureSet] {
+    return media::dressingOf(*pack, format::Window::Board, "backfon1", set);
+  });
+}
+
+// Without its background the board stays a plain, unshaped window.
+void TForm1::dress() {
+  if (!dressing_.valid()) return;
+  const media::Dressing dressing = dressing_.get();
+  Image37 = dressing.background.drawn;
+  const media::BackgroundOutline& outline = dressing.outline;
   ui::applyShape(*this, outline.window, outline.fine, outline.ratio);
   update();
 }

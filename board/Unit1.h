@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <future>
 #include <set>
 
 #include "board/tiles.h"
+#include "media/density.h"
 #include "ui/label.h"
 #include "ui/timer.h"
 
@@ -26,7 +28,7 @@ class TForm1 : public QWidget {
   ui::Timer Timer1;
   std::uint8_t alpha = 0;
 
-  void FormCreate();
+  void FormCreate();  // checks the files, opens the pack, starts the background
   void FormActivate();
   void FormKeyDown(int key);
   void FormKeyPress(int key);
@@ -42,12 +44,14 @@ class TForm1 : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  std::future<media::Dressing> dressing_;
   bool started_ = false;
   bool closing_ = false;
   std::set<const void*> brokenPictures_;  // reported once, then left undrawn
   int highlighted_ = 1;  // the tile Space and Enter turn, once the ring shows
   bool ringShown_ = false;
 
+  void dress();  // waits for the background and wears it
   void showRing(int n);
   void hideRing();
 };

@@ -3,6 +3,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "format/entries.h"
@@ -19,10 +20,6 @@ std::string lowerAscii(std::string s) {
   return s;
 }
 
-struct ZipFileCloser {
-  void operator()(zip_file_t* f) const { zip_fclose(f); }
-};
-
 std::string zipMessage(int code) {
   zip_error_t e;
   zip_error_init_with_code(&e, code);
@@ -32,6 +29,8 @@ std::string zipMessage(int code) {
 }
 
 }  // namespace
+
+void ZipFileCloser::operator()(zip_file* f) const { zip_fclose(f); }
 
 EntryError::EntryError(Cause cause)
     : std::runtime_error(cause == Cause::TooLarge ? "entry too large" : "entry damaged"), cause_(cause) {}
@@ -80,33 +79,57 @@ std::vector<std::string> Archive::names() const {
 }
 
 std::optional<QByteArray> Archive::read(const std::string& path) const {
-  const auto it = items_.find(lowerAscii(path));
-  if (it == items_.end()) return std::nullopt;
-  return read(it->second);
+  std::optional<EntryStream> entry = stream(path);
+  if (!entry) return std::nullopt;
+  QByteArray bytes = entry->read(entry->size());
+  entry->finish();
+  return bytes;
 }
 
-QByteArray Archive::read(const Item& item) const {
-  using Cause = EntryError::Cause;
+std::optional<EntryStream> Archive::stream(const std::string& path) const {
+  const auto it = items_.find(lowerAscii(path));
+  if (it == items_.end()) return std::nullopt;
+  return stream(it->second);
+}
+
+EntryStream Archive::stream(const Item& item) const {
   // The size is the archive's claim; it is checked before any memory is
   // given to it, and the data must then prove it exactly.
-  if (item.size > static_cast<unsigned long long>(kMaxEntryBytes)) throw EntryError(Cause::TooLarge);
-  std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(archive_, item.index, 0));
-  if (!file) throw EntryError(Cause::Damaged);
+  if (item.size > static_cast<unsigned long long>(kMaxEntryBytes)) throw EntryError(EntryError::Cause::TooLarge);
+  zip_file_t* file = zip_fopen_index(archive_, item.index, 0);
+  if (!file) throw EntryError(EntryError::Cause::Damaged);
+  return EntryStream(file, item.size);
+}
 
-  QByteArray bytes(static_cast<qsizetype>(item.size), Qt::Uninitialized);
-  preferLargePages(bytes.data(), bytes.size());
-  zip_uint64_t got = 0;
-  while (got < item.size) {
-    const zip_int64_t n = zip_fread(file.get(), bytes.data() + got, item.size - got);
-    if (n <= 0) throw EntryError(Cause::Damaged);
-    got += static_cast<zip_uint64_t>(n);
+EntryStream::EntryStream(zip_file* file, unsigned long long size) : file_(file), size_(size) {}
+
+void EntryStream::read(void* into, unsigned long long n) {
+  if (n > left() || !file_) throw EntryError(EntryError::Cause::Damaged);
+  auto* to = static_cast<char*>(into);
+  for (unsigned long long done = 0; done < n;) {
+    const zip_int64_t got = zip_fread(file_.get(), to + done, n - done);
+    if (got <= 0) throw EntryError(EntryError::Cause::Damaged);
+    done += static_cast<unsigned long long>(got);
   }
+  got_ += n;
+}
+
+QByteArray EntryStream::read(unsigned long long n) {
+  if (n > left()) throw EntryError(EntryError::Cause::Damaged);
+  QByteArray bytes(static_cast<qsizetype>(n), Qt::Uninitialized);
+  preferLargePages(bytes.data(), bytes.size());
+  read(bytes.data(), n);
+  return bytes;
+}
+
+void EntryStream::finish() {
+  char scrap[16384];
+  while (left() > 0) read(scrap, std::min<unsigned long long>(left(), sizeof scrap));
   // Reading on to the end is what makes libzip compare the checksum; any
   // byte beyond the claimed size is damage too.
   char extra;
-  if (zip_fread(file.get(), &extra, 1) != 0) throw EntryError(Cause::Damaged);
-  if (zip_fclose(file.release()) != 0) throw EntryError(Cause::Damaged);
-  return bytes;
+  if (zip_fread(file_.get(), &extra, 1) != 0) throw EntryError(EntryError::Cause::Damaged);
+  if (zip_fclose(file_.release()) != 0) throw EntryError(EntryError::Cause::Damaged);
 }
 
 }  // namespace format

@@ -10,7 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-struct zip;  // libzip's archive; its header stays in archive.cpp
+// libzip's archive and entry; its header stays in archive.cpp.
+struct zip;
+struct zip_file;
 
 namespace format {
 
@@ -23,6 +25,34 @@ class EntryError : public std::runtime_error {
 
  private:
   Cause cause_;
+};
+
+struct ZipFileCloser {
+  void operator()(zip_file* f) const;
+};
+
+// An entry read in pieces, so a large picture is decoded as it is read
+// rather than from a copy of all its bytes. It lives no longer than its
+// archive, and an archive is read by one thread at a time.
+class EntryStream {
+ public:
+  // The size the archive claims, within kMaxEntryBytes.
+  unsigned long long size() const { return size_; }
+  unsigned long long left() const { return size_ - got_; }
+  // The next `n` bytes, all of them: throws EntryError (Damaged) when the
+  // entry ends first or `n` is more than is left.
+  void read(void* into, unsigned long long n);
+  QByteArray read(unsigned long long n);
+  // Reads what is left; only at the end does the checksum prove the whole,
+  // so nothing made of the bytes is to be trusted before this returns.
+  // Throws EntryError on damage, and on any byte past the claimed size.
+  void finish();
+
+ private:
+  friend class Archive;
+  EntryStream(zip_file* file, unsigned long long size);
+  std::unique_ptr<zip_file, ZipFileCloser> file_;
+  unsigned long long size_, got_ = 0;
 };
 
 class Archive {
@@ -42,6 +72,8 @@ class Archive {
   // case; nothing when there is no such entry. Throws EntryError when it is
   // larger than kMaxEntryBytes or its data do not prove what the archive says.
   std::optional<QByteArray> read(const std::string& path) const;
+  // The same entry as a stream; throws as read does when it cannot be opened.
+  std::optional<EntryStream> stream(const std::string& path) const;
 
  private:
   explicit Archive(zip* archive);
@@ -50,7 +82,7 @@ class Archive {
     unsigned long long size;
     std::string name;
   };
-  QByteArray read(const Item& item) const;
+  EntryStream stream(const Item& item) const;
 
   zip* archive_;
   std::unordered_map<std::string, Item> items_;  // keyed by lower-case name

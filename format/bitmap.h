@@ -25,6 +25,13 @@ class BitmapError : public std::runtime_error {
 // `window` keeps it whole. Throws BitmapError.
 QImage decodeBitmap(const QByteArray& bmp, QSize window, QImage::Format as = QImage::Format_RGB32);
 
+class EntryStream;
+
+// The same, read from a pack's entry as it goes: a plain 24-bit picture is
+// never held whole as bytes, and is given only once the entry has proved
+// its checksum. Throws BitmapError, or EntryError for a damaged entry.
+QImage decodeBitmap(EntryStream& entry, QSize window, QImage::Format as = QImage::Format_RGB32);
+
 // The picture's size as its header claims it (a top-down one's height made
 // positive); an invalid size when the header cannot be read.
 QSize bitmapSize(const QByteArray& bmp);

@@ -3,17 +3,37 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 
 namespace format {
 
+namespace {
+constexpr std::size_t kLarge = 2u << 20;
+}
+
 void preferLargePages(void* data, std::size_t bytes) {
-  constexpr std::size_t kLarge = 2u << 20;
   if (!data || bytes < kLarge) return;
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
   const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+QImage largeImage(int width, int height, QImage::Format format) {
+  if (width <= 0 || height <= 0) return {};
+  const long long depth = QImage::toPixelFormat(format).bitsPerPixel();
+  const long long line = (static_cast<long long>(width) * depth + 31) / 32 * 4;
+  const long long bytes = line * height;
+  if (bytes < static_cast<long long>(kLarge) || line > INT_MAX) return QImage(width, height, format);
+  // Aligned to a large page, and only the whole ones asked for: a part of
+  // one at the end stays on small pages rather than take a large one whole.
+  void* data = nullptr;
+  if (posix_memalign(&data, kLarge, static_cast<std::size_t>(bytes)) != 0) return {};
+  madvise(data, static_cast<std::size_t>(bytes) / kLarge * kLarge, MADV_HUGEPAGE);
+  return QImage(static_cast<uchar*>(data), width, height, static_cast<qsizetype>(line), format,
+                [](void* p) { std::free(p); }, data);
 }
 
 }  // namespace format

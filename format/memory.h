@@ -2,6 +2,7 @@
 // Fresh memory is paid for page by page as it is first written, and a
 // picture at twice the size is megabytes of it: the largest blocks of a
 // start-up (a dense background's bytes and pixels) ask for large pages.
+#include <QImage>
 #include <cstddef>
 
 namespace format {
@@ -10,5 +11,10 @@ namespace format {
 // the system has them; nothing changes when it has not. Blocks under a
 // large page gain nothing and are left alone.
 void preferLargePages(void* data, std::size_t bytes);
+
+// A picture of fresh pixels: one of a large page or more lies on large
+// pages from its first byte, where plain allocation would leave a block at
+// each end on small ones. A null image when the memory is not there.
+QImage largeImage(int width, int height, QImage::Format format);
 
 }  // namespace format

@@ -1,4 +1,5 @@
 // Backgrounds: BMP resources, decoded by the format's one reader.
+#include "format/archive.h"
 #include "format/bitmap.h"
 #include "format/entries.h"
 #include "media/pack_archive.h"
@@ -20,10 +21,12 @@ QSize windowOf(std::string name) {
 }  // namespace
 
 QImage loadBitmap(const Pack& pack, const std::string& name, QImage::Format as) {
-  std::optional<QByteArray> bytes = pack.entry("BITMAP", name);
-  if (!bytes) return {};
+  std::optional<format::EntryStream> entry = pack.stream("BITMAP", name);
+  if (!entry) return {};
   try {
-    return format::decodeBitmap(*bytes, windowOf(name), as);
+    return format::decodeBitmap(*entry, windowOf(name), as);
+  } catch (const format::EntryError& e) {
+    throw pack.failed(e, name);
   } catch (const format::BitmapError& e) {
     throw e.cause() == format::BitmapError::Cause::TooLarge ? pack.tooLarge(name) : pack.damaged(name);
   }

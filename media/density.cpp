@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
+#include "format/memory.h"
 #include "media/pack_archive.h"
 #include "media/shape.h"
 
@@ -60,6 +62,13 @@ BackgroundOutline outlineOf(const Background& background, const std::string& nam
   return outline;
 }
 
+Dressing dressingOf(const Pack& pack, format::Window window, const std::string& name,
+                    format::Density density, std::optional<QRgb> seeThrough) {
+  Dressing dressing{loadBackground(pack, window, density), {}};
+  dressing.outline = outlineOf(dressing.background, name, seeThrough);
+  return dressing;
+}
+
 QImage atWindowPixels(const QImage& background) {
   const int r = static_cast<int>(std::lround(background.devicePixelRatio()));
   if (r <= 1 || background.isNull()) return background;
@@ -67,24 +76,26 @@ QImage atWindowPixels(const QImage& background) {
   // another layout would be the largest block of memory of the start.
   const bool packed = background.format() == QImage::Format_RGB888;
   const QImage src = packed ? background : background.convertToFormat(QImage::Format_RGB32);
-  const auto rgbAt = [&src, packed](int x, int y) -> QRgb {
-    const uchar* line = src.constScanLine(y);
-    if (packed) return qRgb(line[3 * x], line[3 * x + 1], line[3 * x + 2]) & RGB_MASK;
-    return reinterpret_cast<const QRgb*>(line)[x] & RGB_MASK;
+  const int bytes = packed ? 3 : 4;
+  const auto rgb = [packed](const uchar* p) -> QRgb {
+    return packed ? qRgb(p[0], p[1], p[2]) & RGB_MASK : *reinterpret_cast<const QRgb*>(p) & RGB_MASK;
   };
   const int w = src.width() / r, h = src.height() / r;
-  QImage out(w, h, QImage::Format_RGB32);
+  QImage out = format::largeImage(w, h, QImage::Format_RGB32);
   if (out.isNull()) return out;
   // Too small to have the key pixel: nothing is cut, as at ratio 1.
   const bool keyed = w >= 6 && h >= 5;
-  const QRgb key = keyed ? rgbAt(5 * r, (h - 5) * r) : 0;
+  const QRgb key = keyed ? rgb(src.constScanLine((h - 5) * r) + 5 * r * bytes) : 0;
+  std::vector<const uchar*> rows(static_cast<std::size_t>(r));
   for (int y = 0; y < h; ++y) {
+    for (int dy = 0; dy < r; ++dy) rows[static_cast<std::size_t>(dy)] = src.constScanLine(y * r + dy);
     auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
     for (int x = 0; x < w; ++x) {
-      QRgb first = rgbAt(x * r, y * r);
+      const std::size_t at = static_cast<std::size_t>(x) * r * bytes;
+      QRgb first = rgb(rows[0] + at);
       for (int dy = 0; keyed && first != key && dy < r; ++dy)
         for (int dx = 0; dx < r; ++dx)
-          if (rgbAt(x * r + dx, y * r + dy) == key) first = key;
+          if (rgb(rows[static_cast<std::size_t>(dy)] + at + static_cast<std::size_t>(dx) * bytes) == key) first = key;
       line[x] = first | 0xff000000u;
     }
   }

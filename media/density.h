@@ -45,6 +45,16 @@ struct BackgroundOutline {
 BackgroundOutline outlineOf(const Background& background, const std::string& name,
                             std::optional<QRgb> seeThrough = std::nullopt);
 
+// A background with its outline, as a window is dressed in it. It touches
+// only the pack and fresh pictures, so it may run on a thread of its own
+// while the window builds the rest of itself.
+struct Dressing {
+  Background background;
+  BackgroundOutline outline;
+};
+Dressing dressingOf(const Pack& pack, format::Window window, const std::string& name,
+                    format::Density density, std::optional<QRgb> seeThrough = std::nullopt);
+
 // The window-pixel view above of any background; one of ratio 1 is given
 // back as it is.
 QImage atWindowPixels(const QImage& background);

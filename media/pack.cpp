@@ -22,11 +22,23 @@ Error Pack::tooLarge(const std::string& resource) const {
   return Error("Ресурс " + resource + " в библиотеке " + name_ + " слишком велик");
 }
 
+Error Pack::failed(const format::EntryError& e, const std::string& resource) const {
+  return e.cause() == format::EntryError::Cause::TooLarge ? tooLarge(resource) : damaged(resource);
+}
+
 std::optional<QByteArray> Pack::entry(const std::string& type, const std::string& name) const {
   try {
     return archive_->read(type + "/" + name);
   } catch (const format::EntryError& e) {
-    throw e.cause() == format::EntryError::Cause::TooLarge ? tooLarge(name) : damaged(name);
+    throw failed(e, name);
+  }
+}
+
+std::optional<format::EntryStream> Pack::stream(const std::string& type, const std::string& name) const {
+  try {
+    return archive_->stream(type + "/" + name);
+  } catch (const format::EntryError& e) {
+    throw failed(e, name);
   }
 }
 

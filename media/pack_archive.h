@@ -23,6 +23,11 @@ class Pack {
   // when the pack has no such entry. Throws when the entry is too large or
   // its data do not match what the archive claims.
   std::optional<QByteArray> entry(const std::string& type, const std::string& name) const;
+  // The same entry, to be read as it goes; throws as `entry` does when it
+  // cannot be opened. Its reads throw format::EntryError: see `failed`.
+  std::optional<format::EntryStream> stream(const std::string& type, const std::string& name) const;
+  // The player's words for an entry that could not be read.
+  Error failed(const format::EntryError& e, const std::string& resource) const;
 
   Error missing(const std::string& resource) const;
   Error damaged(const std::string& resource) const;

@@ -72,15 +72,15 @@ TForm2::~TForm2() {
 
 void TForm2::FormCreate() {
   if (!board::state.pack) return;
-  const media::Background background =
-      media::loadBackground(*board::state.pack, format::Window::Result, format::densityFor(devicePixelRatioF()));
-  Image1 = background.drawn;
-  const QImage& logical = background.window;
+  // Pure black is the window's colour key: it is see-through like the outline.
+  const media::Dressing dressing = media::dressingOf(*board::state.pack, format::Window::Result, "backfon2",
+                                                     format::densityFor(devicePixelRatioF()), qRgb(0, 0, 0));
+  Image1 = dressing.background.drawn;
+  const QImage& logical = dressing.background.window;
   QPalette p = palette();
   p.setColor(QPalette::Window, logical.pixelColor(2, logical.height() - 2));
   setPalette(p);
-  // Pure black is the window's colour key: it is see-through like the outline.
-  const media::BackgroundOutline outline = media::outlineOf(background, "backfon2", qRgb(0, 0, 0));
+  const media::BackgroundOutline& outline = dressing.outline;
   ui::applyShape(*this, outline.window, outline.fine, outline.ratio);
 }
 

@@ -1,12 +1,16 @@
 // The board on a screen of twice the pixels (this program runs with
 // QT_SCALE_FACTOR=2): each face up shows the pack's picture made for that
-// screen pixel for pixel, and an old pack without such pictures still plays.
+// screen pixel for pixel, as the result window shows its backdrop, and an
+// old pack without such pictures still plays.
 #include <QFile>
+#include <algorithm>
 #include <functional>
 #include <zip.h>
 
 #include "board/deck.h"
 #include "board/game.h"
+#include "result/Unit2.h"
+#include "ui/label.h"
 #include "format/entries.h"
 #include "format/jpeg.h"
 #include "support/game.h"
@@ -119,6 +123,43 @@ TEST_F(Density, AnOldPackWithoutDensePicturesPlaysFromItsPlainOnes) {
       doubled += shot.pixel(x + 1, y) == c && shot.pixel(x, y + 1) == c && shot.pixel(x + 1, y + 1) == c;
     }
   EXPECT_LT(doubled * 100, blocks * 90) << doubled << " of " << blocks << " blocks are one colour";
+}
+
+// The result window on that screen shows the pack's backdrop made for it,
+// pixel for pixel wherever no text lies on it and the outline keeps it.
+TEST_F(Density, TheResultWindowShowsItsDenseBackdropPixelForPixel) {
+  const QImage mine = detailed({792, 432});
+  swapPack({}, {{"BITMAP/backfon2@2x", fixtures::bmpOf(mine)}});
+  start();
+  board::showResult = [] { result::ShowModal(); };
+  const std::uint32_t last = testing_support::kPlay + 100000;
+  playAllPairs(testing_support::kPlay, testing_support::kPlay + 500, last, last + 200);
+  const std::uint32_t faded = last + 200 + 90 + 180 + 510;
+  QImage shot;
+  std::vector<QRect> texts;
+  clock.at(faded + 200, [&] {
+    shot = form2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const ui::Label* label : form2->findChildren<ui::Label*>())
+      texts.push_back(QRect(label->geometry().topLeft() * 2, label->geometry().size() * 2));
+  });
+  clickLink(faded + 400, form2->Label4);
+  clock.runTo(faded + 3000);
+
+  EXPECT_EQ(form2->Image1.devicePixelRatio(), 2.0);
+  ASSERT_EQ(shot.size(), QSize(792, 432));
+  const QRgb key = mine.pixel(10, 432 - 10) & 0xffffff;
+  int compared = 0, differ = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QRgb want = mine.pixel(x, y) & 0xffffff;
+      if (want == key || want == 0 ||
+          std::any_of(texts.begin(), texts.end(), [&](const QRect& r) { return r.contains(x, y); }))
+        continue;
+      ++compared;
+      differ += (shot.pixel(x, y) & 0xffffff) != want;
+    }
+  EXPECT_GT(compared, 792 * 432 / 2);
+  EXPECT_EQ(differ, 0) << "of " << compared << " pixels";
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 
 #include "format/bitmap.h"
 #include "format/entries.h"
+#include "encode.h"
 
 namespace {
+
+using format_test::topDown;
 
 const QSize kBoard = format::backgroundSize(format::Window::Board, format::kStandard);
 
@@ -57,23 +60,19 @@ TEST(Bitmap, ALargerPictureIsCutToItsWindow) {
   EXPECT_EQ(format::bitmapSize(bmpOf(big)), QSize(1000, 700));
 }
 
-// The same picture stored top-down: rows in the other order, the height negative.
-QByteArray topDown(const QByteArray& bottomUp) {
-  QByteArray b = bottomUp;
-  const auto pixels = qFromLittleEndian<quint32>(b.constData() + 10);
-  const auto w = qFromLittleEndian<qint32>(b.constData() + 18), h = qFromLittleEndian<qint32>(b.constData() + 22);
-  const qsizetype stride = (qsizetype(w) * 24 + 31) / 32 * 4;
-  for (qint32 y = 0; y < h; ++y)
-    std::copy_n(bottomUp.constData() + pixels + stride * (h - 1 - y), stride, b.data() + pixels + stride * y);
-  qToLittleEndian<qint32>(-h, b.data() + 22);
-  return b;
+// Qt's own reading of a picture, cut to `window` and brought to `as`.
+QImage byQt(const QByteArray& bmp, QSize window, QImage::Format as) {
+  QImage image = QImage::fromData(bmp, "BMP");
+  if (!window.isEmpty()) image = image.copy(0, 0, std::min(image.width(), window.width()),
+                                            std::min(image.height(), window.height()));
+  return image.convertToFormat(as);
 }
 
-// A picture read into 24 bits a pixel, as dense backgrounds are kept, has
-// the pixels Qt's own reader gives, cut in the same way; a plain 24-bit
-// one is read by a way of its own, any other by Qt's.
-TEST(Bitmap, ReadInto24BitsAPictureHasQtsPixels) {
-  QImage picture(901, 603, QImage::Format_RGB32);  // odd: rows padded
+// A picture read into 24 bits a pixel, as dense backgrounds are kept, or
+// into the display's 32, has the pixels Qt's own reader gives, cut in the
+// same way; a plain 24-bit one is read by a way of its own, any other by Qt's.
+TEST(Bitmap, AReadPictureHasQtsPixels) {
+  QImage picture(901, 603, QImage::Format_RGB32);  // odd: rows padded; over a large page at 32 bits
   for (int y = 0; y < picture.height(); ++y)
     for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * 7 + y) % 256));
   const QByteArray plain = bmpOf(picture);
@@ -88,11 +87,12 @@ TEST(Bitmap, ReadInto24BitsAPictureHasQtsPixels) {
       {"24-bit, top-down, cut", topDown(plain), kBoard},
       {"8-bit", bmpOf(picture.convertToFormat(QImage::Format_Indexed8)), kBoard},
   };
-  for (const auto& c : cases) {
-    const QImage packed = format::decodeBitmap(c.bytes, c.window, QImage::Format_RGB888);
-    EXPECT_EQ(packed.format(), QImage::Format_RGB888) << c.what;
-    EXPECT_EQ(packed, format::decodeBitmap(c.bytes, c.window).convertToFormat(QImage::Format_RGB888)) << c.what;
-  }
+  for (const QImage::Format as : {QImage::Format_RGB888, QImage::Format_RGB32})
+    for (const auto& c : cases) {
+      const QImage read = format::decodeBitmap(c.bytes, c.window, as);
+      EXPECT_EQ(read.format(), as) << c.what;
+      EXPECT_EQ(read, byQt(c.bytes, c.window, as)) << c.what << ", format " << as;
+    }
   // A file cut short is damaged in 24 bits as in 32.
   EXPECT_THROW(format::decodeBitmap(plain.left(plain.size() - 100), QSize(), QImage::Format_RGB888),
                format::BitmapError);

@@ -120,4 +120,15 @@ QByteArray cmykJpeg(int w, int h, int cyan, int magenta, int yellow, int black) 
   return c.write(pixels, 4);
 }
 
+QByteArray topDown(const QByteArray& bottomUp) {
+  QByteArray b = bottomUp;
+  const auto pixels = qFromLittleEndian<quint32>(b.constData() + 10);
+  const auto w = qFromLittleEndian<qint32>(b.constData() + 18), h = qFromLittleEndian<qint32>(b.constData() + 22);
+  const qsizetype stride = (qsizetype(w) * 24 + 31) / 32 * 4;
+  for (qint32 y = 0; y < h; ++y)
+    std::copy_n(bottomUp.constData() + pixels + stride * (h - 1 - y), stride, b.data() + pixels + stride * y);
+  qToLittleEndian<qint32>(-h, b.data() + 22);
+  return b;
+}
+
 }  // namespace format_test

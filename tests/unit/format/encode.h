@@ -1,5 +1,5 @@
 #pragma once
-// JPEGs libjpeg writes as told, for the cases no image program makes.
+// Pictures and sounds written as told, for the cases no program makes.
 #include <QByteArray>
 
 namespace format_test {
@@ -12,6 +12,10 @@ QByteArray progressiveJpeg(int side, int scans);
 // A `w` × `h` picture of one CMYK colour, stored as Adobe stores it (each
 // byte inverted: 255 is none of that ink).
 QByteArray cmykJpeg(int w, int h, int c, int m, int y, int k);
+
+// The 24-bit BMP `bottomUp` stored top-down: rows in the other order, the
+// height negative.
+QByteArray topDown(const QByteArray& bottomUp);
 
 // RIFF WAVE by hand: a chunk (its size as `claimed`, the real one unless
 // told otherwise), a PCM format chunk, the RIFF around chunks, and a PCM

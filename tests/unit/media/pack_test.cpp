@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "encode.h"
 #include "fixtures.h"
 #include "format/entries.h"
 #include "media/error.h"
@@ -112,6 +113,35 @@ TEST(Pack, AtTheEntryLimitItStillOpens) {
   EXPECT_FALSE(packFrom(cwd, fixtures::zipBytes(entries)));
 }
 
+// A background is read from its entry as it goes, stored or deflated, and
+// has the pixels Qt's own reader gives, cut to its window, in the layout
+// asked for.
+TEST(Pack, ABackgroundReadAsItGoesHasQtsPixels) {
+  QImage picture(901, 603, QImage::Format_RGB32);  // taller and wider than the board, rows padded
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, y % 251, (x * 7 + y) % 256));
+  const QByteArray plain = fixtures::bmpOf(picture);
+  const QSize board = format::backgroundSize(format::Window::Board, format::kStandard);
+  const struct {
+    const char* what;
+    QByteArray bmp;
+    bool store;
+  } cases[] = {
+      {"24-bit, stored", plain, true},
+      {"24-bit, deflated", plain, false},
+      {"24-bit, top-down", format_test::topDown(plain), true},
+      {"8-bit, read whole", fixtures::bmpOf(picture.convertToFormat(QImage::Format_Indexed8)), false},
+  };
+  for (const auto& c : cases) {
+    TempCwd cwd;
+    const media::PackHandle pack = packFrom(cwd, fixtures::zipBytes(with(fixtures::fullPack(), {"BITMAP/backfon1", c.bmp, c.store})));
+    ASSERT_TRUE(pack) << c.what;
+    const QImage expected = QImage::fromData(c.bmp, "BMP").copy(QRect(QPoint(), board));
+    for (const QImage::Format as : {QImage::Format_RGB32, QImage::Format_RGB888})
+      EXPECT_EQ(media::loadBitmap(*pack, "backfon1", as), expected.convertToFormat(as)) << c.what << ", format " << as;
+  }
+}
+
 // What a damaged pack must do when the named resource is asked for.
 enum class Outcome {
   NoPack,         // openPack gives nullptr
@@ -169,6 +199,26 @@ QByteArray badChecksum() {
   return zip;
 }
 
+// A plain 24-bit background as a game screen has it: 600 × 400.
+QByteArray plainBackground() { return fixtures::bmpOf(fixtures::quadrants(600, 400)); }
+
+QByteArray stored(const char* name, const QByteArray& data) { return packLeadBy({name, data, true}); }
+
+// A background read as it goes, whose checksum fails only at its end.
+QByteArray badBitmapChecksum() {
+  QByteArray zip = stored("BITMAP/backfon1", plainBackground());
+  const auto crc = qFromLittleEndian<quint32>(zip.constData() + 14);
+  fixtures::patchAll(zip, crc, crc ^ 1);
+  return zip;
+}
+
+// The background above with a header claiming `rows` rows: more than its bytes hold.
+QByteArray rowsClaimed(qint32 rows) {
+  QByteArray bmp = plainBackground();
+  qToLittleEndian<qint32>(rows, bmp.data() + 22);
+  return bmp;
+}
+
 // Both headers claim `claimed` bytes for a deflated entry of 12345.
 QByteArray lyingSize(quint32 claimed) {
   QByteArray zip = packLeadBy({"RCDATA/R001", QByteArray(12345, 'b')});
@@ -214,6 +264,10 @@ const BadPack kBadPacks[] = {
        return fixtures::zipBytes(with(fixtures::fullPack(), {"BITMAP/backfon1", truncated(bmp, 0.5)}));
      },
      Kind::Bitmap, "backfon1", Outcome::ReadThrows, "Ресурс backfon1 в библиотеке blq.dll повреждён"},
+    {"bmp_bad_checksum", badBitmapChecksum, Kind::Bitmap, "backfon1", Outcome::ReadThrows,
+     "Ресурс backfon1 в библиотеке blq.dll повреждён"},
+    {"bmp_rows_past_its_entry", [] { return stored("BITMAP/backfon1", rowsClaimed(900)); }, Kind::Bitmap,
+     "backfon1", Outcome::ReadThrows, "Ресурс backfon1 в библиотеке blq.dll повреждён"},
     {"bmp_not_a_bmp",
      [] { return fixtures::zipBytes(with(fixtures::fullPack(), {"BITMAP/backfon2", "just text"})); },
      Kind::Bitmap, "backfon2", Outcome::ReadThrows, "Ресурс backfon2 в библиотеке blq.dll повреждён"},
