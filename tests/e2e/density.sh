@@ -2,8 +2,9 @@
 # A 2560 x 1600 screen at Qt's scale factors 2 and 1.5: every face of the
 # preview is drawn at the screen's own pixels, not in doubled or repeated
 # ones, so as many 2 x 2 blocks are of one colour on a grid aligned to the
-# window as on one shifted by a pixel. At factor 1 the board shows the pack's
-# pictures exactly as they are, as it always did.
+# window as on one shifted by a pixel, and at 2 the result window that ends
+# a game is the pack's picture for that screen. At factor 1 the board shows
+# the pack's pictures exactly as they are, as it always did.
 source "$(dirname "$0")/lib.sh" "$1"
 
 # The board's own pixels, as raw RGB in $2: the window alone, for speed (a
@@ -113,6 +114,24 @@ if cmd == "faces":
         print("tile %s: %.1f %% aligned, %.1f %% shifted, %.1f points apart"
               % (n, aligned, shifted, abs(aligned - shifted)))
     sys.exit(0)
+if cmd == "backdrop":
+    # The result window at factor 2 is the pack's backdrop for that screen,
+    # pixel for pixel, in its frame (inside it the texts lie): every pixel
+    # but those of a 2 x 2 block that the outline may cut (one with the key
+    # colour or pure black in it).
+    dense = Shot(sys.argv[5], shot.w, shot.h)
+    key = dense.px(10, shot.h - 10)
+    cut = lambda x, y: any(dense.px(x & ~1 | dx, y & ~1 | dy) in (key, b"\0\0\0") for dx in (0, 1) for dy in (0, 1))
+    inner = (40, 28, shot.w - 40, shot.h - 28)
+    compared = differ = 0
+    for y in range(shot.h):
+        for x in range(shot.w):
+            if inner[0] <= x < inner[2] and inner[1] <= y < inner[3] or cut(x, y):
+                continue
+            compared += 1
+            differ += shot.px(x, y) != dense.px(x, y)
+    print("frame pixels unlike the pack's backdrop at twice the size: %d of %d" % (differ, compared))
+    sys.exit(0 if differ == 0 and compared > 20000 else 1)
 # plain
 bg, back = Shot(sys.argv[5], 809, 597), Shot(sys.argv[6], TILE_W, TILE_H)
 key = bg.px(5, 597 - 5)
@@ -183,20 +202,39 @@ for factor in 2 1.5; do
   kill "$GAME_PID"
   wait_game_end 20
 done
-unset QT_SCALE_FACTOR
 
-# At factor 1 the pictures come from the pack's plain entries, unsmoothed,
-# though the pack has them at twice the size too.
 $SCREEN_PY - "$E2E_GAME/blq.dll" "$E2E_ROOT" <<'PY'
 import sys, zipfile
 z = zipfile.ZipFile(sys.argv[1])
 names = {n.lower(): n for n in z.namelist()}
 assert "rcdata/r001@2x" in names, "the built pack has no pictures at twice the size"
-for entry, out in (("bitmap/backfon1", "backfon1.bmp"), ("rcdata/rub", "rub.jpg")):
+for entry, out in (("bitmap/backfon1", "backfon1.bmp"), ("rcdata/rub", "rub.jpg"),
+                   ("bitmap/backfon2@2x", "backfon2x2.bmp")):
     open(sys.argv[2] + "/" + out, "wb").write(z.read(names[entry]))
 PY
 convert "$E2E_ROOT/backfon1.bmp" -depth 8 "rgb:$E2E_ROOT/backfon1.rgb"
 convert "$E2E_ROOT/rub.jpg" -depth 8 "rgb:$E2E_ROOT/rub.rgb"
+convert "$E2E_ROOT/backfon2x2.bmp" -depth 8 "rgb:$E2E_ROOT/backfon2x2.rgb"
+
+# A whole game at factor 2 brings the result window drawn from its own
+# pictures at that size.
+export QT_SCALE_FACTOR=2
+start_game
+board=$(wait_window Тимпа 30)
+$EYES play "$board" x2 noresult scale=2 >/dev/null || fail "playing the game at factor 2"
+result=$(wait_window Результат 20)
+sleep 1.5  # its fade-in
+board_rgb "$result" "$E2E_ROOT/result.rgb" "x2-result"
+[ "$BW x $BH" = "792 x 432" ] || fail "at factor 2 the result window is ${BW}x$BH"
+measure backdrop "$E2E_ROOT/result.rgb" "$BW" "$BH" "$E2E_ROOT/backfon2x2.rgb" ||
+  fail "at factor 2 the result window is not drawn from the pack's backdrop at that size"
+note "factor 2: the result window's frame is the pack's backdrop at twice the size, pixel for pixel"
+kill "$GAME_PID"
+wait_game_end 20
+unset QT_SCALE_FACTOR
+
+# At factor 1 the pictures come from the pack's plain entries, unsmoothed,
+# though the pack has them at twice the size too.
 start_game
 board=$(wait_window Тимпа 30)
 geometry_of "$board"

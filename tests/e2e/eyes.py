@@ -23,12 +23,21 @@ CROP_X0, CROP_X1, CROP_Y0, CROP_Y1 = 10, 62, 10, 110
 SERPENTINE = [r * 9 + (c if r % 2 == 0 else 8 - c) + 1 for r in range(4) for c in range(9)]
 
 
+def scaled(box, scale):
+    """A box of the board's own pixels in the screen's, at Qt's scale factor."""
+    return tuple(int(round(v * scale)) for v in box)
+
+
 class BoardShot(Shot):
-    """A screenshot of the board, cut into tiles."""
+    """A screenshot of the board, cut into tiles; drawn at `scale`."""
+
+    def __init__(self, win, scale=1):
+        super().__init__(win, int(round(BOARD_W * scale)), int(round(BOARD_H * scale)))
+        self.scale = scale
 
     def tile(self, n):
         x, y = tile_origin(n)
-        return self.region(x + CROP_X0, y + CROP_Y0, x + CROP_X1, y + CROP_Y1)
+        return self.region(*scaled((x + CROP_X0, y + CROP_Y0, x + CROP_X1, y + CROP_Y1), self.scale))
 
     def tiles(self):
         return {n: self.tile(n) for n in range(1, TILES + 1)}
@@ -62,8 +71,9 @@ RESULT_TEXTS = [
 # --------------------------------------------------------------- the player
 
 class Player:
-    def __init__(self, win, shots=None, prefix="board"):
+    def __init__(self, win, shots=None, prefix="board", scale=1):
         self.win = win
+        self.scale = scale  # Qt's scale factor: the board's pixels to the screen's
         self.shots = shots
         self.prefix = prefix
         self.back = None  # crop of a face-down tile
@@ -76,7 +86,7 @@ class Player:
         self.screen_before = None  # where to keep the screen as it was before the last pair
 
     def shot(self):
-        return BoardShot(self.win)
+        return BoardShot(self.win, self.scale)
 
     def keep(self, shot, name):
         if self.shots:
@@ -143,13 +153,13 @@ class Player:
         sweep = []
         closest = [TILES + 1, None]  # the fewest backs seen, and that shot
         unpaired = []  # how the faces grouped when none showed the back
-        clock = s.region(*CLOCK)
+        clock = s.region(*scaled(CLOCK, self.scale))
 
         def all_up(s):
             sweep.append(s)
             crops = s.tiles()
             backs = sum(c == self.back for c in crops.values())
-            if backs == TILES and s.region(*CLOCK) != clock:
+            if backs == TILES and s.region(*scaled(CLOCK, self.scale)) != clock:
                 self.keep(s, "late")
                 raise Failure("the clock runs while all tiles show the back: "
                               "the preview was over before it was watched")
@@ -178,7 +188,7 @@ class Player:
                 log("faces, all up but not in pairs: %s" % unpaired)
             raise
         self.keep(hold, "preview")
-        label_preview = hold.region(*INSTRUCTION)
+        label_preview = hold.region(*scaled(INSTRUCTION, self.scale))
         log("faces seen: %s" % self.pairs)
         self.check_opening(sweep)
 
@@ -187,7 +197,7 @@ class Player:
         def play_started(s):
             closing.append(s)
             return (all(self.state(s, n) == "back" for n in range(1, TILES + 1))
-                    and s.region(*INSTRUCTION) != label_preview)
+                    and s.region(*scaled(INSTRUCTION, self.scale)) != label_preview)
 
         s = self.poll("all tiles back and the play instruction", play_started, limit)
         self.keep(s, "play")
@@ -279,7 +289,7 @@ class Player:
     def click(self, n, button=1):
         if self.origin is None:
             self.origin = geometry(self.win)[:2]
-        cx, cy = tile_centre(n)
+        cx, cy = scaled(tile_centre(n), self.scale)
         x_connection().click(self.origin[0] + cx, self.origin[1] + cy, button)
         if on_screen(self.win):
             # A compositor draws the pointer into the screenshots: off the
@@ -288,7 +298,7 @@ class Player:
             # the board's right edge.
             if os.environ.get("E2E_POINTER_REST") == "edge":
                 time.sleep(0.05)
-                x_connection().move(self.origin[0] + BOARD_W - 3, self.origin[1] + 300)
+                x_connection().move(self.origin[0] + int(BOARD_W * self.scale) - 3, self.origin[1] + 300)
             else:
                 x_connection().move(0, 0)
 
@@ -310,8 +320,9 @@ class Player:
         hidden = self.covered()
         wrong = []
         for n in range(1, TILES + 1):
-            x, y = tile_origin(n)
-            if any(x < r[2] and x + TILE_W > r[0] and y < r[3] and y + TILE_H > r[1] for r in hidden):
+            x0, y0 = tile_origin(n)
+            x, y, x1, y1 = scaled((x0, y0, x0 + TILE_W, y0 + TILE_H), self.scale)
+            if any(x < r[2] and x1 > r[0] and y < r[3] and y1 > r[1] for r in hidden):
                 continue
             want = "face" if n in self.found else "back"
             got = self.state(s, n)
@@ -663,9 +674,10 @@ def main(argv):
         #   plays N pairs (all by default), after watching the preview unless
         #   FILE holds it, and looks at the result window unless told not to;
         #   prints the presses made; PNG keeps the screen as it was before the last
-        #   pair. <win> may be a board's place, "@X,Y".
+        #   pair. <win> may be a board's place, "@X,Y". Both take [scale=F], Qt's
+        #   scale factor, for a board drawn at F times its size (with noresult).
         opts = dict(a.split("=", 1) if "=" in a else (a, "1") for a in args[2:])
-        p = Player(args[0], shots, args[1])
+        p = Player(args[0], shots, args[1], float(opts.get("scale", 1)))
         state = opts.get("state")
         if cmd == "play" and state and os.path.exists(state):
             p.load(state)
