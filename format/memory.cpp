@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 
 namespace format {
 
@@ -26,12 +27,14 @@ QImage largeImage(int width, int height, QImage::Format format) {
   const long long depth = QImage::toPixelFormat(format).bitsPerPixel();
   const long long line = (static_cast<long long>(width) * depth + 31) / 32 * 4;
   const long long bytes = line * height;
-  if (bytes < static_cast<long long>(kLarge) || line > INT_MAX) return QImage(width, height, format);
-  // Aligned to a large page, and only the whole ones asked for: a part of
-  // one at the end stays on small pages rather than take a large one whole.
+  // Large pages for the whole picture where rounding up to them wastes
+  // little (an eighth of it at most), else for the whole ones inside it.
+  const long long rounded = (bytes + kLarge - 1) / static_cast<long long>(kLarge) * static_cast<long long>(kLarge);
+  const long long large = rounded - bytes <= bytes / 8 ? rounded : bytes / static_cast<long long>(kLarge) * static_cast<long long>(kLarge);
+  if (large == 0 || line > INT_MAX) return QImage(width, height, format);
   void* data = nullptr;
-  if (posix_memalign(&data, kLarge, static_cast<std::size_t>(bytes)) != 0) return {};
-  madvise(data, static_cast<std::size_t>(bytes) / kLarge * kLarge, MADV_HUGEPAGE);
+  if (posix_memalign(&data, kLarge, static_cast<std::size_t>(std::max(bytes, large))) != 0) return {};
+  madvise(data, static_cast<std::size_t>(large), MADV_HUGEPAGE);
   return QImage(static_cast<uchar*>(data), width, height, static_cast<qsizetype>(line), format,
                 [](void* p) { std::free(p); }, data);
 }
