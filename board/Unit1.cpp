@@ -79,9 +79,12 @@ TForm1::TForm1() : Timer1([] { Timer1Timer(); }) {
   ui::setAlpha(*this, alpha);
 
   // The checks and the background come first: the background is read and
-  // cut on a thread of its own while the labels load their fonts, the two
-  // longest steps of a start at twice the density.
+  // cut, and the window's pixels written, on threads of their own while the
+  // labels load their fonts. At twice the density those are the longest
+  // steps of a start.
   ui::guard([this] { FormCreate(); });
+  std::future<void> pixels;
+  if (dressing_.valid()) pixels = ui::preparePixels(*this);
 
   const QColor teal(0, 128, 128), cream(255, 251, 240);
   Label2 = new ui::Label(this, layout::kClockLabel, {"MS Sans Serif", 16, false, true}, teal,
@@ -91,6 +94,7 @@ TForm1::TForm1() : Timer1([] { Timer1Timer(); }) {
   Label1 = new ui::Label(this, layout::kInstructionLabel, {"MS Sans Serif", 16, true}, cream);
   Label3->onClick = [this] { Label3Click(); };
 
+  if (pixels.valid()) pixels.wait();
   ui::guard([this] { dress(); });
 }
 

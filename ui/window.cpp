@@ -1,8 +1,10 @@
 #include "ui/window.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QMessageBox>
 #include <QProcess>
 
@@ -34,6 +36,30 @@ void showBox(QMessageBox::Icon icon, const QString& text) {
 }  // namespace
 
 QString appTitle() { return QStringLiteral("Тимпа"); }
+
+std::future<void> preparePixels(QWidget& window) {
+  if (window.isVisible() || !window.isWindow()) return {};
+  window.winId();  // the native window, and with it the backing store
+  QBackingStore* store = window.backingStore();
+  if (!store) return {};
+  const QRect all(QPoint(), window.size());
+  store->resize(all.size());
+  store->beginPaint(all);
+  QPaintDevice* device = store->paintDevice();
+  uchar* bits = nullptr;
+  qsizetype bytes = 0;
+  if (device && device->devType() == QInternal::Image) {
+    auto* image = static_cast<QImage*>(device);
+    bits = image->bits();
+    bytes = image->sizeInBytes();
+  }
+  store->endPaint();
+  if (!bits) return {};
+  // Nothing paints the window until the caller has waited for this.
+  return std::async(std::launch::async, [bits, bytes] {
+    for (qsizetype i = 0; i < bytes; i += 4096) bits[i] = 0;
+  });
+}
 
 void fade(QWidget& window, std::uint8_t& alpha, int step) {
   for (int i = 0; i < kFadeSteps; ++i) {

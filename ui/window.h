@@ -4,6 +4,7 @@
 // title. How the screen draws them is ui/surface.h's to decide.
 #include <QString>
 #include <cstdint>
+#include <future>
 
 class QRegion;
 class QWidget;
@@ -28,6 +29,12 @@ void applyShape(QWidget& window, const QRegion& region, qreal ratio = 1.0);
 // The same with the window-pixel shape given, for a picture that knows
 // better which window pixels a window shape may keep.
 void applyShape(QWidget& window, const QRegion& windowPixels, const QRegion& fine, qreal ratio);
+
+// Has every page of the hidden `window`'s surface written once, by a thread
+// of its own, at the size the window will first be drawn at: a page costs
+// most when first written, and a screen of twice the density has four times
+// as many. Wait for the result before the window is painted or resized.
+std::future<void> preparePixels(QWidget& window);
 
 // Makes `window` (hidden) belong to `owner`: a dialog of its, so the
 // taskbar lists the game once, or a part of the owner's surface where that
