@@ -38,7 +38,10 @@ void showBox(QMessageBox::Icon icon, const QString& text) {
 QString appTitle() { return QStringLiteral("Тимпа"); }
 
 std::future<void> preparePixels(QWidget& window) {
-  if (window.isVisible() || !window.isWindow()) return {};
+  // Made before its window shows, a Wayland surface changed what mutter
+  // first showed of the start (the whole screen, not the board fading
+  // in); there the first frame writes the pages.
+  if (window.isVisible() || !window.isWindow() || currentWay() == Way::wayland) return {};
   window.winId();  // the native window, and with it the backing store
   QBackingStore* store = window.backingStore();
   if (!store) return {};

@@ -34,6 +34,7 @@ void applyShape(QWidget& window, const QRegion& windowPixels, const QRegion& fin
 // of its own, at the size the window will first be drawn at: a page costs
 // most when first written, and a screen of twice the density has four times
 // as many. Wait for the result before the window is painted or resized.
+// Nothing is done on Wayland.
 std::future<void> preparePixels(QWidget& window);
 
 // Makes `window` (hidden) belong to `owner`: a dialog of its, so the
