@@ -23,14 +23,21 @@ T at(const QByteArray& b, qsizetype offset) {
   return static_cast<T>(v);
 }
 
+// Where the rows begin: where the file header says, but never inside the
+// info header, as Qt's reader only ever skips forward to them.
+long long rowsStart(const QByteArray& b) {
+  constexpr qsizetype kFileHeader = 14;
+  return std::max<long long>(at<quint32>(b, 10), kFileHeader + static_cast<long long>(at<quint32>(b, kFileHeader)));
+}
+
 // Whether an uncompressed BMP of `total` bytes, of which `b` holds at least
 // the headers, holds all the rows its header promises. RLE pictures have no
 // fixed size and are left to Qt.
 bool holdsAllRows(const QByteArray& b, qsizetype total) {
   constexpr qsizetype kFileHeader = 14;
   if (b.size() < kFileHeader + 16 || !b.startsWith("BM")) return false;
-  const auto pixels = at<quint32>(b, 10);
   const auto infoSize = at<quint32>(b, kFileHeader);
+  const long long pixels = rowsStart(b);
   long long width, height, bits, compression = 0;
   if (infoSize == 12) {  // the old OS/2 header
     width = at<quint16>(b, kFileHeader + 4);
@@ -75,7 +82,7 @@ std::optional<Plain24> plain24(const QByteArray& b, QSize window, QImage::Format
   p.height = height;
   p.rows = height < 0 ? -height : height;
   p.stride = static_cast<qsizetype>((width * 24 + 31) / 32 * 4);
-  p.pixels = at<quint32>(b, 10);
+  p.pixels = static_cast<qsizetype>(rowsStart(b));
   p.w = static_cast<int>(window.isEmpty() ? width : std::min<long long>(width, window.width()));
   p.h = static_cast<int>(window.isEmpty() ? p.rows : std::min<long long>(p.rows, window.height()));
   return p;

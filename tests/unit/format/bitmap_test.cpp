@@ -68,6 +68,12 @@ QImage byQt(const QByteArray& bmp, QSize window, QImage::Format as) {
   return image.convertToFormat(as);
 }
 
+// The same bytes with the file header saying the rows start at `offset`.
+QByteArray rowsAt(QByteArray bmp, quint32 offset) {
+  qToLittleEndian<quint32>(offset, bmp.data() + 10);
+  return bmp;
+}
+
 // A picture read into 24 bits a pixel, as dense backgrounds are kept, or
 // into the display's 32, has the pixels Qt's own reader gives, cut in the
 // same way; a plain 24-bit one is read by a way of its own, any other by Qt's.
@@ -86,6 +92,7 @@ TEST(Bitmap, AReadPictureHasQtsPixels) {
       {"24-bit, cut to its window", plain, kBoard},
       {"24-bit, top-down, cut", topDown(plain), kBoard},
       {"8-bit", bmpOf(picture.convertToFormat(QImage::Format_Indexed8)), kBoard},
+      {"24-bit, rows said to start inside the header", rowsAt(plain, 50), kBoard},
   };
   for (const QImage::Format as : {QImage::Format_RGB888, QImage::Format_RGB32})
     for (const auto& c : cases) {
