@@ -184,7 +184,7 @@ QImage decodeBitmap(EntryStream& entry, QSize window, QImage::Format as) {
   constexpr qsizetype kMaxHead = 64 * 1024;
   QByteArray head = entry.read(std::min(entry.size(), kHead));
   std::optional<Plain24> p = plain24(head, window, as);
-  if (p && (p->pixels < head.size() || p->pixels > kMaxHead)) p.reset();
+  if (p && p->pixels > kMaxHead) p.reset();
   if (!p) {
     // Any other picture is decoded whole, as above.
     QByteArray all(static_cast<qsizetype>(entry.size()), Qt::Uninitialized);
