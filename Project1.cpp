@@ -4,11 +4,13 @@
 
 #include "board/Unit1.h"
 #include "board/game.h"
+#include "media/oserror.h"
 #include "progress/commandline.h"
 #include "result/Unit2.h"
 #include "ui/application.h"
 
 int main(int argc, char** argv) {
+  media::ignoreWriteSignals();
   if (auto code = progress::handleCommandLine(argc, argv)) return *code;
   QApplication app(argc, argv);
   ui::nameApplication();

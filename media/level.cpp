@@ -43,21 +43,18 @@ class Fd {
   int fd_;
 };
 
-// The errno of the first failure, 0 when all of `text` went out at `fd`'s start.
-int writeAt0(int fd, const std::string& text) {
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::pwrite(fd, text.data() + written, text.size() - written,
-                               static_cast<off_t>(written));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno;
-    if (n == 0) return EIO;
-    written += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
 }  // namespace
+
+std::vector<InPlaceStep> inPlaceSteps(std::size_t size, const std::string& text) {
+  const std::size_t n = text.size();
+  // Longer than the word: the word and a line end in one write, so the
+  // rest is past the line end and no longer read, then the rest is cut.
+  if (size > n) return {{0, text + '\n'}, {n, {}}};
+  // Shorter: line ends after the old text first, which reads the same,
+  // until the file has room for the word, then the word over all of it.
+  if (size < n) return {{size, std::string(n - size, '\n')}, {0, text}};
+  return {{0, text}};
+}
 
 std::string parseLevel(const char* data, std::size_t size) {
   std::string text;
@@ -95,18 +92,52 @@ std::string readLevel() {
 
 namespace {
 
-// The word over the old one, then the rest cut off: a write that fails at
-// its first byte leaves the old word whole.
+// Writes `bytes` at `offset` whole: the errno of the first failure, or 0.
+int writeAt(int fd, std::size_t offset, const std::string& bytes) {
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + written, bytes.size() - written,
+                               static_cast<off_t>(offset + written));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    written += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// A plain file that must keep its inode, taken from `size` bytes to `text`
+// one step at a time. Each step is one write of a few bytes in the file's
+// first page, which lands whole or not at all; when the line ends that
+// lengthen the file meet a full disk or a size limit, the file goes back to
+// its old size, though it reads the same either way.
+void rewriteInPlace(int fd, const fs::path& path, std::size_t size, const std::string& text) {
+  for (const InPlaceStep& step : inPlaceSteps(size, text)) {
+    if (step.bytes.empty()) {
+      // The last step: the file already reads as `text`, and what is cut
+      // off lies past its line end, so a failure here loses nothing.
+      (void)!::ftruncate(fd, static_cast<off_t>(step.offset));
+      continue;
+    }
+    if (const int err = writeAt(fd, step.offset, step.bytes)) {
+      (void)!::ftruncate(fd, static_cast<off_t>(size));
+      fail("записать", path, err);
+    }
+  }
+}
+
+// The file as it is, its inode kept. A device or a pipe takes the word as
+// it comes.
 void writeInPlace(const fs::path& path, const std::string& text) {
   Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644));
   if (fd.get() < 0) fail("записать", path, errno);
   struct stat st {};
-  int err = writeAt0(fd.get(), text);
-  if (!err && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
-      ::ftruncate(fd.get(), static_cast<off_t>(text.size())) != 0)
-    err = errno;
-  if (!err && fd.release() != 0) err = errno;
-  if (err) fail("записать", path, err);
+  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) {
+    rewriteInPlace(fd.get(), path, static_cast<std::size_t>(st.st_size), text);
+  } else if (const int err = writeAt(fd.get(), 0, text)) {
+    fail("записать", path, err);
+  }
+  if (fd.release() != 0) fail("записать", path, errno);
 }
 
 // Only a plain file of the player's own with one name, that the player may
@@ -140,7 +171,7 @@ bool replace(const fs::path& path, std::optional<mode_t> mode, const std::string
   temp.replace_filename("." + path.filename().string() + ".new");
   Fd fd(openNew(temp));
   if (fd.get() < 0) return false;
-  const bool done = (!mode || ::fchmod(fd.get(), *mode) == 0) && writeAt0(fd.get(), text) == 0 &&
+  const bool done = (!mode || ::fchmod(fd.get(), *mode) == 0) && writeAt(fd.get(), 0, text) == 0 &&
                     ::fsync(fd.get()) == 0 && fd.release() == 0 &&
                     ::rename(temp.c_str(), path.c_str()) == 0;
   if (!done) ::unlink(temp.c_str());

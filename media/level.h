@@ -3,6 +3,7 @@
 // anything else for the second.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace media {
 
@@ -31,10 +32,21 @@ std::string readLevel();
 // that would change what the player set up (a link, a file of several
 // names, of another owner or that the player may not write) or cannot be
 // done for any reason (the folder takes no new file, the disk is full), the
-// file is written in place: the word over the old one, the rest cut off. A
-// missing file is created as lbf.me. Throws media::Error naming the file
-// when it cannot be written.
+// file is written in place, in steps after which it always reads as the old
+// word or the new one (inPlaceSteps). A missing file is created as lbf.me.
+// Throws media::Error naming the file when it cannot be written.
 void writeLevel(const std::string& text);
+
+// One step of the write in place: `bytes` written at `offset`, or with no
+// bytes, the file cut to `offset` bytes.
+struct InPlaceStep {
+  std::size_t offset = 0;
+  std::string bytes;
+};
+// The steps that take a file of `size` bytes to exactly `text`, a word of
+// the game's own. A kill between any two leaves a file that parseLevel
+// reads as it read the old one, or as `text`.
+std::vector<InPlaceStep> inPlaceSteps(std::size_t size, const std::string& text);
 
 // The parsing rule alone, for the tests and the fuzzer.
 std::string parseLevel(const char* data, std::size_t size);

@@ -1,6 +1,7 @@
 #include "media/oserror.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace media {
@@ -15,10 +16,17 @@ std::string osErrorText(int err) {
     case EDQUOT: return "нет места на диске";
     case EROFS: return "диск только для чтения";
     case EIO: return "ошибка ввода-вывода";
+    case EFBIG: return "превышен предел размера файла";
+    case EPIPE: return "канал закрыт";
     case EMFILE:
     case ENFILE: return "слишком много открытых файлов";
     default: return "системная ошибка " + std::to_string(err) + " (" + std::strerror(err) + ")";
   }
+}
+
+void ignoreWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace media

@@ -11,6 +11,8 @@ namespace progress {
 namespace {
 
 constexpr int kDotRadius = 3;
+// The frame's line is the plot's outermost pixel; every dot stays within it.
+constexpr int kInset = kDotRadius + 1;
 
 // One bit per pixel of the plot: whether something of this series is there.
 class Taken {
@@ -54,13 +56,13 @@ QImage dotSprite(QColor colour, qreal ratio) {
 
 int xOf(const QRect& plot, int index, int count) {
   if (count <= 1) return plot.center().x();
-  const long span = plot.width() - 1 - 2 * kDotRadius;
-  return plot.left() + kDotRadius + static_cast<int>(span * index / (count - 1));
+  const long span = plot.width() - 1 - 2 * kInset;
+  return plot.left() + kInset + static_cast<int>(span * index / (count - 1));
 }
 
 int yOf(const QRect& plot, double points) {
-  const double span = plot.height() - 1 - 2 * kDotRadius;
-  return plot.bottom() - kDotRadius - static_cast<int>(span * points / kTopPoints + 0.5);
+  const double span = plot.height() - 1 - 2 * kInset;
+  return plot.bottom() - kInset - static_cast<int>(span * points / kTopPoints + 0.5);
 }
 
 Chart layoutChart(const std::vector<Game>& games, const QRect& plot) {
@@ -119,7 +121,7 @@ void drawChart(QPainter& p, const Chart& chart) {
   p.setPen(QPen(look::kGoldDark, 1));
   p.setBrush(Qt::NoBrush);
   p.drawRect(plot.adjusted(0, 0, -1, -1));
-  p.setClipRect(plot);
+  p.setClipRect(plot.adjusted(1, 1, -1, -1));
   p.setRenderHint(QPainter::Antialiasing);
   for (const Series& s : chart.series) {
     const QImage sprite = dotSprite(look::levelColour(s.level), p.device()->devicePixelRatioF());

@@ -15,7 +15,8 @@ QString fullDate(const QString& s) {
   return s.mid(8, 2) + QChar('.') + s.mid(5, 2) + QChar('.') + s.left(4);
 }
 
-// "2026-12…": the record's reader has checked the stamp's shape.
+// "2026-12…": the record's reader has checked the stamp: four digits of
+// year, a month of 1 to 12.
 QString monthName(QStringView s, bool withYear) {
   static const char* const kMonths[] = {"янв", "фев", "мар", "апр", "май", "июн",
                                         "июл", "авг", "сен", "окт", "ноя", "дек"};

@@ -18,25 +18,24 @@ bool fits(QByteArrayView s, QByteArrayView shape) {
   return true;
 }
 
-// The stamp as stampOf writes it: "yyyy-MM-ddTHH:mm:ss", then "Z" or an
-// offset. A clock set far out writes a longer year, or one before year 1
-// with a minus; those are records too.
-bool isStamp(QByteArrayView s) {
-  if (s.startsWith('-')) s = s.sliced(1);
-  qsizetype year = 0;
-  while (year < s.size() && isDigit(s[year])) ++year;
-  if (year < 4) return false;
-  constexpr QByteArrayView kRest = "-dd-ddTdd:dd:dd";
-  const QByteArrayView rest = s.sliced(year);
-  if (rest.size() < kRest.size() || !fits(rest.first(kRest.size()), kRest)) return false;
-  const QByteArrayView zone = rest.sliced(kRest.size());
-  return zone == "Z" || fits(zone, "+dd:dd") || fits(zone, "-dd:dd");
-}
-
 bool number(QByteArrayView s, int low, int high, int& out) {
   if (s.isEmpty() || s.size() > 9) return false;
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size() && out >= low && out <= high;
+}
+
+// The stamp as stampOf writes it: "yyyy-MM-ddTHH:mm:ss", then "Z" or an
+// offset, and a date the chart can name: years 1 to 9999, months 1 to 12,
+// days 1 to 31. A clock set beyond that writes lines that are skipped like
+// any other.
+bool isStamp(QByteArrayView s) {
+  constexpr QByteArrayView kShape = "dddd-dd-ddTdd:dd:dd";
+  if (s.size() < kShape.size() || !fits(s.first(kShape.size()), kShape)) return false;
+  const QByteArrayView zone = s.sliced(kShape.size());
+  int year = 0, month = 0, day = 0;
+  return (zone == "Z" || fits(zone, "+dd:dd") || fits(zone, "-dd:dd")) &&
+         number(s.first(4), 1, 9999, year) && number(s.sliced(5, 2), 1, 12, month) &&
+         number(s.sliced(8, 2), 1, 31, day);
 }
 
 // The verdict as written: in quotes, a quote inside doubled.

@@ -1,6 +1,7 @@
 #include "progress/store.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,14 +11,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "media/oserror.h"
 
 namespace progress {
 namespace {
 
 constexpr char kRecorded[] = "timpaGameRecorded";
 
-QString osError(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+QString osError(int code) { return QString::fromStdString(media::osErrorText(code)); }
 
 // results.csv opened without blocking (a pipe with nobody behind it would
 // hold the game), and only when it is a file: a pipe or a device would take
@@ -39,6 +41,19 @@ int openFile(const QString& path, int flags, QString& error, bool* missing = nul
   return fd;
 }
 
+// The lock on results.csv itself, held until the file is closed. flock, not
+// fcntl: a spreadsheet's own fcntl lock on the open file keeps no game
+// waiting. Another game holds it for one write; whatever holds it longer is
+// waited for a second or two, then the line goes in all the same, since a
+// game lost is worse than a second header, which the reader skips.
+void holdLock(int fd) {
+  for (int tries = 0; tries < 200; ++tries) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+    if (errno != EWOULDBLOCK && errno != EINTR) return;
+    ::usleep(10000);
+  }
+}
+
 }  // namespace
 
 bool appendRecord(const QString& path, const Game& game, QString& error) {
@@ -46,21 +61,39 @@ bool appendRecord(const QString& path, const Game& game, QString& error) {
   // Read too, to look at the last byte before writing.
   const int fd = openFile(path, O_RDWR | O_APPEND | O_CREAT, error);
   if (fd < 0) return false;
+  // Two games ending at once would both find the file empty and both write
+  // the header: the look and the write are one game's at a time.
+  holdLock(fd);
   QByteArray out;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size == 0) {
+  const bool sized = ::fstat(fd, &st) == 0;
+  if (sized && st.st_size == 0) {
     out = header();
-  } else if (char last = 0; ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') {
+  } else if (char last = 0; sized && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') {
     out = "\n";
   }
   out += csvLine(game);
-  // One write for the whole line and no buffer of our own: it is in the
-  // system's hands when this returns.
-  const ssize_t written = ::write(fd, out.constData(), static_cast<std::size_t>(out.size()));
-  const int writeErrno = errno;
+  // No buffer of our own: the line is in the system's hands when this returns.
+  qsizetype sent = 0;
+  int cause = 0;
+  while (sent < out.size()) {
+    const ssize_t n = ::write(fd, out.constData() + sent, static_cast<std::size_t>(out.size() - sent));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      cause = n < 0 ? errno : EIO;
+      break;
+    }
+    sent += n;
+  }
+  // Part of a line (a full disk, a file-size limit) would leave a quote open
+  // that every later line falls into for a spreadsheet: the file goes back
+  // to what it was.
+  const bool undone = sent == out.size() || sent == 0 || (sized && ::ftruncate(fd, st.st_size) == 0);
   const bool closed = ::close(fd) == 0;
-  if (written != out.size()) {
-    error = written < 0 ? osError(writeErrno) : QStringLiteral("запись прервана");
+  if (sent != out.size()) {
+    error = osError(cause) +
+            (undone ? QStringLiteral(", файл оставлен как был")
+                    : QStringLiteral(", в конце файла осталась неполная строка"));
     return false;
   }
   if (!closed) {

@@ -1,6 +1,6 @@
 #pragma once
 // results.csv in the working directory, beside lbf.me: appended to once per
-// finished game, never rewritten, never truncated.
+// finished game, never rewritten, never cut below what it held before.
 #include <QString>
 #include <functional>
 #include <vector>
@@ -14,9 +14,12 @@ namespace progress {
 
 inline const QString kResultsFile = QStringLiteral("results.csv");
 
-// Appends the record in one write, after the header when the file is new.
-// A last line left without its newline by a crash is ended first, so the
-// new record never joins it. Returns false with `error` set on failure.
+// Appends the record, after the header when the file is new, holding a lock
+// on the file from the look at its end to the write, so two games ending at
+// once give one header. A last line left without its newline by a crash is
+// ended first, so the new record never joins it. A write cut short (a full
+// disk, a file-size limit) is taken back: only whole lines stay. Returns
+// false with `error` set on failure.
 bool appendRecord(const QString& path, const Game& game, QString& error);
 
 // Every record readable in `path`; none when it is missing or unreadable.

@@ -7,6 +7,51 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 install_to "$ROOT/prefix"
+
+# The real game first: what only prints (--help, --version) goes straight
+# to it, with no folder made for the player; and a failed write of its text
+# (a closed pipe, a file-size limit) is an error, never a signal that ends
+# the game.
+note "--help and --version through the launcher"
+# Runs launcher $1 with option $2, its output into a pipe nobody reads
+# ($3 = pipe) or into a file past a file-size limit of nothing ($3 = limit);
+# prints how the game ended: its status, or the signal that ended it.
+ends_as() {
+  case $3 in
+    pipe)
+      python3 -c '
+import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+# restore_signals: the game starts with SIGPIPE as any program would.
+code = subprocess.run(sys.argv[1:], stdout=w, stderr=w, restore_signals=True).returncode
+print("signal %d" % -code if code < 0 else "status %d" % code)' \
+        env -i PATH=/usr/bin:/bin HOME="$home" "$1" "$2"
+      ;;
+    limit)
+      local code=0
+      (ulimit -f 0 && exec env -i PATH=/usr/bin:/bin HOME="$home" "$1" "$2" >"$ROOT/limited" 2>&1) || code=$?
+      [ "$code" -gt 128 ] && echo "signal $((code - 128))" || echo "status $code"
+      ;;
+  esac
+}
+home="$ROOT/prints/home"
+mkdir -p "$home"
+for option in --help --version; do
+  (cd / && env -i PATH=/usr/bin:/bin HOME="$home" "$PREFIX/games/timpa" "$option") >"$ROOT/out" 2>&1 ||
+    fail "$option through the launcher failed: $(cat "$ROOT/out")"
+  grep -q timpa "$ROOT/out" || fail "$option printed \"$(cat "$ROOT/out")\""
+  for sink in pipe limit; do
+    ended=$(ends_as "$PREFIX/games/timpa" "$option" "$sink")
+    case $ended in
+      status*) ;;
+      *) fail "$option with its output to a $sink: the game ended by $ended" ;;
+    esac
+    note "$option, output to a $sink: $ended"
+  done
+  [ -z "$(ls -A "$home")" ] || fail "$option made a folder for the player: $(find "$home" | head -5)"
+done
+
 # The stand-in for the game in the install in $PREFIX writes its working
 # folder and its arguments, one a line.
 stand_in() {

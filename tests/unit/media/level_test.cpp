@@ -235,6 +235,102 @@ TEST(LevelWrite, AFileOfTwoNamesKeepsBoth) {
   EXPECT_EQ(fixtures::readFile(cwd / "saved"), "true");
 }
 
+// A file of two names is written in place, in steps. Whatever step a kill
+// stops it after, the file reads as it did before or as the new word: never
+// "truee" nor "false " for the next game to take for the second level.
+struct InPlaceCase {
+  const char* label;
+  QByteArray before;
+  const char* word;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os) { *os << c.label; }
+
+const InPlaceCase kInPlace[] = {
+    {"false_to_true", "false", "true"},
+    {"true_to_false", "true", "false"},
+    {"same_word", "false", "false"},
+    {"spaced_true_to_false", "true  ", "false"},
+    {"spaced_false_to_true", "false  ", "true"},
+    {"crlf_false_to_true", "false\r\n", "true"},
+    {"trailing_cr_true_to_false", "true\r", "false"},
+    {"inner_cr_tru_to_false", "tr\ru", "false"},
+    {"empty_to_true", "", "true"},
+    {"empty_to_false", "", "false"},
+    {"one_letter_to_false", "x", "false"},
+    {"lone_cr_to_true", "\r", "true"},
+    {"ctrl_z_to_false", "\x1a", "false"},
+    {"newline_to_false", "\n", "false"},
+    {"nul_to_true", QByteArray("\0", 1), "true"},
+    {"second_line_to_false", "true\nfalse", "false"},
+    {"long_text_to_true", "a much longer earlier content\n\n", "true"},
+    {"cr_flood_to_false", QByteArray(100 * 1024, '\r') + "false", "false"},
+};
+
+class InPlaceSteps : public ::testing::TestWithParam<InPlaceCase> {};
+
+std::string readingOf(const std::string& bytes) { return media::parseLevel(bytes.data(), bytes.size()); }
+
+TEST_P(InPlaceSteps, EveryStateAKillCanLeaveReadsOldOrNew) {
+  const InPlaceCase& c = GetParam();
+  std::string file = c.before.toStdString();
+  const std::string old = readingOf(file);
+  const auto steps = media::inPlaceSteps(file.size(), c.word);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const media::InPlaceStep& step = steps[i];
+    if (step.bytes.empty()) {
+      ASSERT_LE(step.offset, file.size()) << "a cut only shortens";
+      file.resize(step.offset);
+    } else {
+      if (file.size() < step.offset + step.bytes.size()) file.resize(step.offset + step.bytes.size(), '\0');
+      file.replace(step.offset, step.bytes.size(), step.bytes);
+    }
+    const std::string now = readingOf(file);
+    EXPECT_TRUE(now == old || now == c.word)
+        << "after step " << i + 1 << " of " << steps.size() << " the file reads \"" << now << "\"";
+  }
+  EXPECT_EQ(file, c.word) << "the steps end at exactly the word";
+}
+
+// The same steps on a real file of two names.
+TEST_P(InPlaceSteps, AFileOfTwoNamesEndsAsTheWord) {
+  const InPlaceCase& c = GetParam();
+  TempCwd cwd;
+  fixtures::writeFile(cwd / "saved", c.before);
+  fs::create_hard_link(cwd / "saved", cwd / "lbf.me");
+  media::writeLevel(c.word);
+  EXPECT_EQ(fixtures::readFile(cwd / "saved"), QByteArray(c.word));
+  EXPECT_EQ(fs::hard_link_count(cwd / "saved"), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contents, InPlaceSteps, ::testing::ValuesIn(kInPlace),
+                         [](const auto& p) { return std::string(p.param.label); });
+
+// A size limit met half way through the word, as a full disk would meet
+// it: the file of two names keeps the old word, and the failure is told.
+TEST(LevelWrite, AFileOfTwoNamesCutShortKeepsItsWord) {
+  TempCwd cwd;
+  fixtures::writeFile(cwd / "saved", "true");
+  fs::create_hard_link(cwd / "saved", cwd / "lbf.me");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit fourBytes{4, 4};
+    ::setrlimit(RLIMIT_FSIZE, &fourBytes);
+    try {
+      media::writeLevel("false");
+    } catch (const media::Error& e) {
+      ::_exit(std::string(e.what()) == "Не удалось записать файл lbf.me: превышен предел размера файла" ? 3 : 4);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the failure is told by its cause: " << status;
+  EXPECT_EQ(fixtures::readFile(cwd / "saved"), "true");
+}
+
 // Runs `check` in a child process, as the player: as root the child first
 // becomes nobody (owning the folder), since permissions do not bind root.
 // A child that hangs is stopped, so a write that blocks fails instead of

@@ -53,15 +53,21 @@ TEST(Record, ReadsBackWhatItWrites) {
   EXPECT_EQ(describe(progress::parse(file)), describe(games));
 }
 
-// Whatever the system clock says, the game's record of it reads back.
-TEST(Record, ReadsBackTheStampOfAnyYear) {
-  for (const int year : {1, 2026, 9999, 10000, 123456, -1, -4713}) {
+// The chart names the years 1 to 9999; a clock set beyond them writes a
+// line that is skipped, as any line the chart could not label.
+TEST(Record, ReadsBackTheStampOfTheYearsTheChartNames) {
+  const struct {
+    int year;
+    bool read;
+  } kYears[] = {{1, true},      {2026, true},    {9999, true}, {10000, false},
+                {123456, false}, {0, false},     {-1, false},  {-4713, false}};
+  for (const auto& [year, read] : kYears) {
     SCOPED_TRACE(year);
     Game g = game(1, 95, 40, 18, 133, "Отлично");
     g.stamp = progress::stampOf(QDateTime(QDate(year, 2, 28), QTime(23, 59, 1), QTimeZone(-5 * 3600)));
     ASSERT_FALSE(g.stamp.isEmpty());
     EXPECT_EQ(describe(progress::parse(progress::header() + progress::csvLine(g))),
-              std::vector<std::string>{describe(g)});
+              read ? std::vector<std::string>{describe(g)} : std::vector<std::string>{});
   }
 }
 
@@ -106,11 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"line ends of every kind",
                progress::header().replace("\n", "\r") + QByteArray(kGood).replace("\n", "\r\n") + kOther,
                {kGoodSeen, kOtherSeen}},
-        Damage{"a year of five digits and one before year 1",
-               "10000-01-01T00:00:00Z,1,95,40,18,133,\"Отлично\"\n"
-               "-0001-01-01T00:00:00+01:00,1,95,40,18,133,\"Отлично\"\n",
-               {"10000-01-01T00:00:00Z L1 95s 40t 18p 133 [Отлично]",
-                "-0001-01-01T00:00:00+01:00 L1 95s 40t 18p 133 [Отлично]"}},
+        Damage{"a year of five digits", "10000-01-01T00:00:00Z,1,95,40,18,133,\"x\"\n" + kOther, {kOtherSeen}},
+        Damage{"a year before year 1",
+               "-0001-01-01T00:00:00+01:00,1,95,40,18,133,\"x\"\n" + kOther,
+               {kOtherSeen}},
+        Damage{"year 0", "0000-06-01T00:00:00Z,1,95,40,18,133,\"x\"\n" + kOther, {kOtherSeen}},
+        Damage{"the first and the last year named",
+               "0001-01-01T00:00:00Z,1,95,40,18,133,\"x\"\n9999-12-31T23:59:59Z,1,95,40,18,133,\"x\"\n",
+               {"0001-01-01T00:00:00Z L1 95s 40t 18p 133 [x]", "9999-12-31T23:59:59Z L1 95s 40t 18p 133 [x]"}},
+        Damage{"month 13", "2026-13-01T00:00:00Z,1,95,40,18,133,\"x\"\n" + kOther, {kOtherSeen}},
+        Damage{"month 0", "2026-00-01T00:00:00Z,1,95,40,18,133,\"x\"\n" + kOther, {kOtherSeen}},
+        Damage{"day 0", "2026-12-00T00:00:00Z,1,95,40,18,133,\"x\"\n" + kOther, {kOtherSeen}},
+        Damage{"day 32", "2026-12-32T00:00:00Z,1,95,40,18,133,\"x\"\n" + kOther, {kOtherSeen}},
         Damage{"a year of three digits", "999-01-01T00:00:00Z,1,95,40,18,133,\"x\"\n" + kOther, {kOtherSeen}},
         Damage{"a field too few",
                "2026-12-16T18:05:00+03:00,1,95,40,133,\"Отлично\"\n" + kOther,
