@@ -26,6 +26,9 @@ struct Inputs {
   DenseInputs dense;
   bool numbered = false;  // faces came from 01.* … 18.*
   QStringList warnings;
+
+  // Every file above, for the checks that concern them all.
+  QStringList files() const;
 };
 
 // Throws pack::Error when the folder is missing or ambiguous (two files for

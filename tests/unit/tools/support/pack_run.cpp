@@ -1,5 +1,7 @@
 #include "unit/tools/support/pack_run.h"
 
+#include <sys/resource.h>
+
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
@@ -7,8 +9,19 @@
 
 namespace tools_test {
 
-PackRun runPack(const QStringList& args) {
+namespace {
+
+PackRun run(const QStringList& args, qint64 cap) {
   QProcess p;
+#if !defined(__SANITIZE_ADDRESS__)
+  if (cap > 0)
+    p.setChildProcessModifier([cap] {
+      const rlimit limit{rlim_t(cap), rlim_t(cap)};
+      ::setrlimit(RLIMIT_AS, &limit);
+    });
+#else
+  (void)cap;
+#endif
   p.start(TIMPA_PACK, args);
   PackRun r;
   // A guard against a hang, not a measure of speed.
@@ -23,6 +36,12 @@ PackRun runPack(const QStringList& args) {
   r.err = QString::fromUtf8(p.readAllStandardError());
   return r;
 }
+
+}  // namespace
+
+PackRun runPack(const QStringList& args) { return run(args, 0); }
+
+PackRun runPackCapped(const QStringList& args, qint64 bytes) { return run(args, bytes); }
 
 QColor faceColour(int k) { return QColor::fromHsv((k * 20) % 360, 200, 90 + (k % 3) * 70); }
 
