@@ -11,7 +11,7 @@
 namespace tools_test {
 namespace {
 
-constexpr qint64 kCap = 2LL << 30;  // enlarging a 65535×1 picture to the tile's height takes 3.7 GB
+constexpr qint64 kCap = 1LL << 30;  // enlarging a 65535×2 picture to the tile's height takes 1.9 GB
 
 struct Thin {
   const char* label;
@@ -29,9 +29,9 @@ const Thin kThin[] = {
     {"column_as_a_face_on_its_card", "03.png", {1, 65535}, false, false},
     {"longer_line_as_a_face", "03.png", {200000, 1}, false, false},
     {"line_as_the_back", "back.png", {65535, 1}, false, false},
-    {"three_rows_edge_to_edge", "03.png", {65535, 3}, true, true},
+    {"two_rows_edge_to_edge", "03.png", {65535, 2}, true, true},
     {"strip_on_its_card", "03.png", {1000, 150}, false, true},
-    {"four_rows_as_the_back", "back.png", {65535, 4}, false, true},
+    {"two_rows_as_the_back", "back.png", {65535, 2}, false, true},
 };
 
 class ThinPictures : public PackFolder, public ::testing::WithParamInterface<Thin> {};
