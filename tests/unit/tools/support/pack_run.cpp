@@ -7,13 +7,21 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TIMPA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TIMPA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace tools_test {
 
 namespace {
 
 PackRun run(const QStringList& args, qint64 cap) {
   QProcess p;
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(TIMPA_ADDRESS_SANITIZER)
   if (cap > 0)
     p.setChildProcessModifier([cap] {
       const rlimit limit{rlim_t(cap), rlim_t(cap)};
