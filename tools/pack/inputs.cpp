@@ -81,6 +81,7 @@ QStringList Inputs::files() const {
   };
   for (const QString& f : faces) add(f);
   for (const QString& f : dense.faces) add(f);
+  for (const QString& f : unused) add(f);
   for (const QString* f : {&back, &backfon1, &backfon2, &rotate, &strik, &kare, &dense.back, &dense.backfon1,
                            &dense.backfon2})
     add(*f);
@@ -134,7 +135,10 @@ Inputs scanFolder(const QString& folder) {
 
   if (in.numbered) {
     QStringList unused;
-    for (const QFileInfo& f : pictures) unused << f.fileName();
+    for (const QFileInfo& f : pictures) {
+      unused << f.fileName();
+      in.unused << f.filePath();
+    }
     if (!unused.isEmpty())
       in.warnings << QString::fromUtf8("лица взяты из файлов 01…18, эти картинки не использованы: %1")
                          .arg(unused.join(", "));

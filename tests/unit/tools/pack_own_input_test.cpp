@@ -69,6 +69,12 @@ const OwnInput kOwn[] = {
        return in + "/backfon2@2x.png";
      },
      "backfon2@2x.png"},
+    {"a_picture_left_out_beside_numbered_faces",
+     [](const QString& in, const QString&) {
+       save(in + "/holiday.png", solid({64, 48}, Qt::darkCyan));
+       return in + "/holiday.png";
+     },
+     "holiday.png"},
     {"a_face_that_links_to_the_output",
      [](const QString& in, const QString& spare) {
        QFile::rename(in + "/12.bmp", spare + "/photo.bmp");
