@@ -87,8 +87,9 @@ std::vector<Piece> pieces(const Inputs& in, FaceFit fit, QStringList& warnings,
 Outcome buildPack(const Options& options) {
   Outcome outcome;
   const Inputs in = scanFolder(options.folder);
-  // The base is read whole before the pack replaces it, and building over
-  // it is the way to change a level's faces; anything else read is lost.
+  // Any other input the pack took the name of would be lost. The base pack
+  // is the exception: it is read whole before the pack takes its name, and
+  // building over it is how a level gets faces of the player's.
   if (const QString input = sameFileAmong(options.out, in.files()); !input.isEmpty())
     throw Error(QString::fromUtf8("пакет «%1» — это тот же файл, что «%2», из которого он собирается: "
                                   "пакет записался бы поверх него; укажите для пакета другое имя")
