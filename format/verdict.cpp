@@ -23,6 +23,11 @@ Verdict judgeBitmap(const Entry& entry, const QByteArray& bytes) {
       return {"картинка повреждена", {}, {}};
     }
     const QSize size = bitmapSize(bytes);
+    // The game cuts a larger one to its frame; a dense one short of it is
+    // not shown, the plain one is.
+    if (density != kStandard && size.boundedTo(frame) != frame)
+      return {{}, {}, "размером " + sizeText(size) + ", меньше " + sizeText(frame) + ": игра покажет вместо него " +
+                          backgroundEntry(window, kStandard).name};
     if (size != frame) return {{}, {}, "размером " + sizeText(size) + ", а окно игры " + sizeText(frame)};
     return {};
   }

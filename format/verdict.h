@@ -13,6 +13,7 @@ struct Verdict {
   std::string refused;  // the game stops with its error box, for this reason
   std::string unheard;  // a sound the game plays as silence, for this reason
   std::string unfit;    // a background not of its window's size: cut, or short of it
+                        // (a dense one short of it is not shown: the plain one is)
 };
 
 // A JPEG is decoded whole as a tile of its set; a BMP as its window's

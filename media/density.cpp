@@ -1,6 +1,7 @@
 #include "media/density.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -36,15 +37,28 @@ Picture backPicture(const Pack& pack, format::Density density) {
 }
 
 Background loadBackground(const Pack& pack, format::Window window, format::Density density) {
+  const std::string plainName = format::backgroundEntry(window, format::kStandard).name;
   if (density != format::kStandard) {
-    QImage dense = loadBitmap(pack, format::backgroundEntry(window, density).name, QImage::Format_RGB888);
+    const std::string name = format::backgroundEntry(window, density).name;
+    QImage dense = loadBitmap(pack, name, QImage::Format_RGB888);
+    const QSize frame = format::backgroundSize(window, density);
+    // Short of its frame it would give the window another size than the
+    // plain one does (a few pixels, or none); the plain one is the picture.
+    if (!dense.isNull() && dense.size() != frame) {
+      std::fprintf(stderr, "timpa: %s\n",
+                   ("картинка " + name + " в " + pack.name() + " размером " + std::to_string(dense.width()) + "×" +
+                    std::to_string(dense.height()) + ", а не " + std::to_string(frame.width()) + "×" +
+                    std::to_string(frame.height()) + ": показана обычная " + plainName)
+                       .c_str());
+      dense = QImage();
+    }
     if (!dense.isNull()) {
       dense.setDevicePixelRatio(density.scale);
       QImage atWindow = atWindowPixels(dense);
       return {std::move(dense), std::move(atWindow)};
     }
   }
-  QImage plain = requireBitmap(pack, format::backgroundEntry(window, format::kStandard).name);
+  QImage plain = requireBitmap(pack, plainName);
   return {plain, plain};
 }
 

@@ -9,6 +9,7 @@
 // also writes pictures to look at. The output is the same on every run.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
 #include <exception>
@@ -16,24 +17,20 @@
 #include "tools/art/effects.h"
 #include "tools/art/levelart.h"
 #include "tools/art/music.h"
+#include "tools/art/output.h"
 #include "tools/art/preview.h"
 #include "tools/art/wav.h"
 
 namespace {
 
-// Marks a folder as ours, so a rerun may clear it but never a folder the
-// user happened to name level1.
-constexpr const char* kMarker = ".timpa-art";
-
-void freshFolder(const QString& path) {
-  QDir dir(path);
-  if (dir.exists()) {
-    if (!dir.exists(kMarker) && !dir.isEmpty())
-      throw std::runtime_error(path.toStdString() + " exists and was not made by timpa-art");
-    if (!dir.removeRecursively()) throw std::runtime_error("cannot clear " + path.toStdString());
+// Every file writeLevel writes, so a rerun knows them for its own.
+QStringList levelFiles() {
+  QStringList names;
+  for (const QString& tag : {QString(), QStringLiteral("@2x")}) {
+    for (int face = 1; face <= 18; ++face) names << QString("%1%2.png").arg(face, 2, 10, QChar('0')).arg(tag);
+    names << "back" + tag + ".png" << "backfon1" + tag + ".bmp" << "backfon2" + tag + ".bmp";
   }
-  if (!QDir().mkpath(path)) throw std::runtime_error("cannot create " + path.toStdString());
-  art::writeFile(path + "/" + kMarker, QByteArray());
+  return names << "rotate.wav" << "strik.wav" << "kare.wav";
 }
 
 void saveImage(const QImage& img, const QString& path, const char* format) {
@@ -52,7 +49,7 @@ void writePictures(const QString& dir, const art::LevelArt& a, const QString& ta
 
 void writeLevel(const QString& dir, const art::LevelArt& a, const art::LevelArt& dense,
                 const QByteArray& flip, const QByteArray& chime, const QByteArray& fanfare) {
-  freshFolder(dir);
+  art::freshFolder(dir, levelFiles());
   writePictures(dir, a, QString());
   writePictures(dir, dense, QStringLiteral("@2x"));
   art::writeFile(dir + "/rotate.wav", flip);
@@ -82,6 +79,11 @@ int main(int argc, char** argv) {
   if (out.isEmpty()) return usage();
 
   try {
+    // A folder an older timpa-art wrote into has no marker of its own, only
+    // its levels': its fon.wav is that timpa-art's.
+    const bool older = !QFileInfo::exists(out + "/" + art::kMarker) &&
+                       QFileInfo(out + "/level1/" + art::kMarker).isFile() && QFileInfo(out + "/fon.wav").isFile() &&
+                       !QFileInfo(out + "/fon.wav").isSymLink();
     const QByteArray flip = art::encodeWav(art::flipSound(), 1);
     const QByteArray chime = art::encodeWav(art::chimeSound(), 1);
     const QByteArray fanfare = art::encodeWav(art::fanfareSound(), 1);
@@ -93,6 +95,12 @@ int main(int argc, char** argv) {
       ++level;
     }
     // Last, so its presence means the whole set was written.
+    if (!older && !art::madeByUs(out, "fon.wav")) {
+      std::fprintf(stderr, "timpa-art: %s was not made by timpa-art: left as it is, no music written\n",
+                   QFile::encodeName(out + "/fon.wav").constData());
+      return 1;
+    }
+    art::record(out, "fon.wav");
     art::writeFile(out + "/fon.wav", art::encodeWav(art::backgroundMusic(), 2));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "timpa-art: %s\n", e.what());

@@ -15,6 +15,7 @@ namespace pack {
 struct Entry {
   QString name;     // "RCDATA/R001", "BITMAP/backfon1", "WAVE/rotate" …
   QByteArray data;
+  QString source;   // what it was made of, as the player's messages name it
 };
 
 // An existing pack to take missing pieces from.

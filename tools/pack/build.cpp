@@ -13,6 +13,7 @@
 #include "tools/pack/error.h"
 #include "tools/pack/inputs.h"
 #include "tools/pack/lookalike.h"
+#include "tools/pack/plainfiles.h"
 
 namespace pack {
 
@@ -53,6 +54,8 @@ std::vector<Piece> pieces(const Inputs& in, FaceFit fit, QStringList& warnings,
     f.tile = faceImage(path, fit, f.glance);
     f.finished = f.glance.isNull();
     if (f.finished) f.glance = glanceAt(f.tile);
+    if (f.glance.isNull())
+      throw Error(QString::fromUtf8("не хватило памяти, чтобы сравнить картинку «%1» с другими").arg(f.file));
     faces.push_back(f);
     return faceJpeg(faces.back().tile);
   };
@@ -84,29 +87,35 @@ std::vector<Piece> pieces(const Inputs& in, FaceFit fit, QStringList& warnings,
 Outcome buildPack(const Options& options) {
   Outcome outcome;
   const Inputs in = scanFolder(options.folder);
+  // Any other input the pack took the name of would be lost. The base pack
+  // is the exception: it is read whole before the pack takes its name, and
+  // building over it is how a level gets faces of the player's.
+  if (const QString input = sameFileAmong(options.out, in.files()); !input.isEmpty())
+    throw Error(QString::fromUtf8("пакет «%1» — это тот же файл, что «%2», из которого он собирается: "
+                                  "пакет записался бы поверх него; укажите для пакета другое имя")
+                    .arg(options.out, QFileInfo(input).fileName()));
   outcome.warnings = in.warnings;
   std::unique_ptr<BasePack> base;
   if (!options.base.isEmpty()) base = std::make_unique<BasePack>(options.base);
 
-  QStringList problems;
+  QStringList problems, unread;
   bool facesMissing = false;
   std::vector<Entry> entries;
   std::vector<Face> faces;
   for (const Piece& piece : pieces(in, options.fit, outcome.warnings, faces)) {
     try {
       if (!piece.file.isEmpty()) {
-        entries.push_back({piece.entry, piece.convert(piece.file)});
-        judge(entries.back(), QString::fromUtf8("«%1»").arg(QFileInfo(piece.file).fileName()), problems,
-              outcome.warnings);
+        entries.push_back(
+            {piece.entry, piece.convert(piece.file), QString::fromUtf8("«%1»").arg(QFileInfo(piece.file).fileName())});
+        judge(entries.back(), entries.back().source, problems, outcome.warnings);
       } else if (base) {
         std::optional<QByteArray> data = base->find(piece.entry);
         if (!data)
           throw Error(QString::fromUtf8("нет файла %1, и в пакете «%2» нет %3")
                           .arg(piece.expected, base->path(), piece.entry));
-        entries.push_back({piece.entry, *data});
+        entries.push_back({piece.entry, *data, QString::fromUtf8("«%1» (%2)").arg(base->path(), piece.entry)});
         outcome.fromBase << piece.entry;
-        judge(entries.back(), QString::fromUtf8("«%1» (%2)").arg(base->path(), piece.entry), problems,
-              outcome.warnings);
+        judge(entries.back(), entries.back().source, problems, outcome.warnings);
       } else if (piece.face) {
         facesMissing = true;  // one line for all the faces, below
       } else {
@@ -114,6 +123,7 @@ Outcome buildPack(const Options& options) {
       }
     } catch (const Error& e) {
       problems << e.message();
+      unread << piece.file;
     }
   }
   // Numbered faces are all the player's or none: a built-in face among
@@ -131,10 +141,10 @@ Outcome buildPack(const Options& options) {
         "нет лиц плиток: положите в папку 18 картинок или файлы 01.* … 18.* (или укажите --base)"));
   }
   outcome.warnings << lookalikeWarnings(faces);
-  try {
-    for (Entry& e : denseEntries(in, base.get(), options.fit, outcome.warnings)) entries.push_back(std::move(e));
-  } catch (const Error& e) {
-    problems << e.message();
+  // The game reads the dense set on its screens as it reads the plain one.
+  for (Entry& e : denseEntries(in, base.get(), options.fit, unread, outcome.warnings, problems)) {
+    judge(e, e.source, problems, outcome.warnings);
+    entries.push_back(std::move(e));
   }
   if (!problems.isEmpty()) throw Error(problems.join('\n'));
   writePack(options.out, entries);

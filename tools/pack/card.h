@@ -4,6 +4,7 @@
 // A picture close to the window's shape fills it (a little cut from its
 // longer sides); any other is shown whole, scaled to fit, on the cream.
 #include <QImage>
+#include <QRect>
 #include <QSize>
 
 #include "format/entries.h"
@@ -22,14 +23,27 @@ enum class FaceFit {
 // picture still to fill it: at most a fifth of it is cut away.
 inline constexpr double kFillsWithin = 1.25;
 
+// The middle of a picture of `picture`'s size with the shape of `size`:
+// what is cut out of it, before any scaling, so the work follows what is
+// made, not the picture's shape. Empty when the picture is too thin to give
+// one whole pixel of it across.
+QRect shapeCut(QSize picture, QSize size);
+
 // The middle of `picture` cut to the shape of `size` and scaled to it,
-// smoothly: today's edge-to-edge face, and the back.
+// smoothly: today's edge-to-edge face, and the back. A null image when
+// shapeCut is empty or the memory is not there.
 QImage cutToShape(const QImage& picture, QSize size);
+
+// Whether a picture of `picture`'s size gives at least one pixel each way
+// once laid at `target` as `fit` says; a thinner one would show nothing.
+bool laysOn(QSize picture, QSize target, FaceFit fit);
 
 // The face at `target`: the card is laid out for the face's own size and
 // drawn scaled to `target` (twice the size for a high-density face), the
 // picture scaled smoothly from `picture` straight to the pixels it covers.
 // Where `picture` is see-through, the card shows (Crop keeps it see-through).
+// A null image when the picture does not lay on it (laysOn) or the memory
+// is not there.
 QImage layFace(const QImage& picture, QSize target, FaceFit fit);
 
 }  // namespace pack

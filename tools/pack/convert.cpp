@@ -55,35 +55,56 @@ bool allKeyColour(const QImage& img) {
   return true;
 }
 
+Error cannotLay(const QString& path, QSize picture) {
+  return Error(QString::fromUtf8("картинка «%1» размером %2×%3 слишком узка для плитки: на плитке от неё "
+                                 "не осталось бы ни одной точки")
+                   .arg(name(path))
+                   .arg(picture.width())
+                   .arg(picture.height()));
+}
+
+Error noMemory(const QString& path) {
+  return Error(QString::fromUtf8("не хватило памяти, чтобы положить картинку «%1» на плитку").arg(name(path)));
+}
+
 // A picture read at least `size` large; unless it is that size already,
-// laid out by `lay`. In place where the depth allows: a big picture is not
-// copied whole before the scaling makes it small. Transparency is laid on
-// white last, so on a card it shows the card.
-QImage laidOut(QImage img, QSize size, const std::function<QImage(const QImage&)>& lay) {
+// laid out by `lay`, which gives a null image for want of memory. In place
+// where the depth allows: a big picture is not copied whole before the
+// scaling makes it small. Transparency is laid on white last, so on a card
+// it shows the card.
+QImage laidOut(QImage img, QSize size, const QString& path, const std::function<QImage(const QImage&)>& lay) {
   if (img.size() != size) {
     img.convertTo(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (img.isNull()) throw noMemory(path);
     img = lay(img);
   }
-  return onWhite(img);
+  QImage flat = img.isNull() ? img : onWhite(img);
+  if (flat.isNull()) throw noMemory(path);
+  return flat;
 }
 
 }  // namespace
 
-QImage tileImage(const QString& path, QSize size) { return tileImage(readPicture(path, size), size); }
-
-QImage tileImage(QImage picture, QSize size) {
-  return laidOut(std::move(picture), size, [size](const QImage& img) { return cutToShape(img, size); });
+QImage tileImage(const QString& path, QSize size) {
+  QImage picture = readPicture(path, size);
+  if (picture.size() != size && shapeCut(picture.size(), size).isEmpty()) throw cannotLay(path, picture.size());
+  return laidOut(std::move(picture), size, path, [size](const QImage& img) { return cutToShape(img, size); });
 }
 
 QImage faceImage(const QString& path, FaceFit fit, QImage& glance) {
-  return laidOut(readPicture(path, kFaceSize), kFaceSize, [fit, &glance](const QImage& img) {
+  QImage picture = readPicture(path, kFaceSize);
+  if (picture.size() != kFaceSize && !laysOn(picture.size(), kFaceSize, fit)) throw cannotLay(path, picture.size());
+  return laidOut(std::move(picture), kFaceSize, path, [fit, &glance, &path](const QImage& img) {
     glance = glanceAt(img);
+    // Without its glance a face would go unchecked for look-alikes.
+    if (glance.isNull()) throw noMemory(path);
     return layFace(img, kFaceSize, fit);
   });
 }
 
-QImage faceImage(QImage picture, QSize size, FaceFit fit) {
-  return laidOut(std::move(picture), size, [size, fit](const QImage& img) { return layFace(img, size, fit); });
+QImage faceImage(QImage picture, QSize size, FaceFit fit, const QString& path) {
+  if (picture.size() != size && !laysOn(picture.size(), size, fit)) throw cannotLay(path, picture.size());
+  return laidOut(std::move(picture), size, path, [size, fit](const QImage& img) { return layFace(img, size, fit); });
 }
 
 QByteArray faceJpeg(const QImage& tile) { return encodeJpeg(tile.mirrored(true, false), kJpegQuality); }

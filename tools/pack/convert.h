@@ -16,16 +16,15 @@ inline constexpr int kJpegQuality = 92;
 // out, smooth scaling; a picture already that size is kept pixel for
 // pixel), transparency laid on white.
 QImage tileImage(const QString& path, QSize size);
-// The same for a picture already read.
-QImage tileImage(QImage picture, QSize size);
 
 // A face from the player's picture, laid out as `fit` says (card.h); a
 // picture already the face's size is taken as a finished face and kept
 // pixel for pixel, as the built-in faces are. `glance` gets the picture's
 // glance for the look-alike check (lookalike.h); a finished face gets none.
 QImage faceImage(const QString& path, FaceFit fit, QImage& glance);
-// The same for a picture already read, laid out at `size` (a set's face).
-QImage faceImage(QImage picture, QSize size, FaceFit fit);
+// The same for a picture already read from `path`, laid out at `size` (a
+// set's face).
+QImage faceImage(QImage picture, QSize size, FaceFit fit, const QString& path);
 
 // The board draws a face-up tile mirrored (its turn ends at a negative
 // width), so a face is stored mirrored and the player sees it as made.
@@ -42,6 +41,7 @@ QByteArray backgroundBmp(const QString& path, QStringList& warnings);
 QByteArray checkedWave(const QString& path);
 
 // Every function above throws pack::Error naming the file when it cannot
-// read or use it.
+// read or use it: a picture too thin to lay on a tile (card.h: laysOn), or
+// one the memory is not there for, is refused, never laid as nothing.
 
 }  // namespace pack

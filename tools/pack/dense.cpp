@@ -5,6 +5,7 @@
 
 #include "format/entries.h"
 #include "tools/pack/convert.h"
+#include "tools/pack/error.h"
 #include "tools/pack/picture.h"
 
 namespace pack {
@@ -14,6 +15,7 @@ namespace {
 using format::kDouble;
 
 QString path(const format::Entry& entry) { return QString::fromStdString(entry.path()); }
+QString fileName(const QString& file) { return QString::fromUtf8("«%1»").arg(QFileInfo(file).fileName()); }
 
 // Whether `picture` has a pixel for every one of a tile of `size`, once cut
 // to that tile's shape: enlarging a small photo would only blur it.
@@ -25,37 +27,55 @@ bool covers(QSize picture, QSize size) {
 
 class Dense {
  public:
-  Dense(const BasePack* base, std::vector<Entry>& out) : base_(base), out_(out) {}
+  Dense(const BasePack* base, std::vector<Entry>& out, QStringList& problems)
+      : base_(base), out_(out), problems_(problems) {}
 
   // A piece of the player's own at twice the size, or the base's for a piece
   // the base gave.
   template <typename Make>
   void add(const format::Entry& entry, const QString& denseFile, bool ownPlain, Make make) {
     if (!denseFile.isEmpty())
-      push(entry, make(denseFile));
+      attempt([&] { push(entry, make(denseFile), fileName(denseFile)); });
     else if (!ownPlain)
       fromBase(entry);
   }
 
   void fromBase(const format::Entry& entry) {
     if (!base_) return;
-    if (std::optional<QByteArray> data = base_->find(path(entry))) push(entry, std::move(*data));
+    attempt([&] {
+      if (std::optional<QByteArray> data = base_->find(path(entry)))
+        push(entry, std::move(*data), QString::fromUtf8("«%1» (%2)").arg(base_->path(), path(entry)));
+    });
   }
 
-  void push(const format::Entry& entry, QByteArray data) { out_.push_back({path(entry), std::move(data)}); }
+  void push(const format::Entry& entry, QByteArray data, const QString& source) {
+    out_.push_back({path(entry), std::move(data), source});
+  }
+
+  // Each piece told of on its own, so one bad file hides no other.
+  template <typename Work>
+  void attempt(Work work) {
+    try {
+      work();
+    } catch (const Error& e) {
+      problems_ << e.message();
+    }
+  }
 
  private:
   const BasePack* base_;
   std::vector<Entry>& out_;
+  QStringList& problems_;
 };
 
 }  // namespace
 
-std::vector<Entry> denseEntries(const Inputs& in, const BasePack* base, FaceFit fit, QStringList& warnings) {
+std::vector<Entry> denseEntries(const Inputs& in, const BasePack* base, FaceFit fit, const QStringList& unread,
+                                QStringList& warnings, QStringList& problems) {
   std::vector<Entry> out;
-  Dense dense(base, out);
+  Dense dense(base, out, problems);
   const QSize faceSize = format::faceSize(kDouble), backSize = format::tileSize(kDouble);
-  QStringList unused;
+  QStringList unused, small;
   for (int n = 1; n <= kFaces; ++n) {
     const QString& plain = in.faces[std::size_t(n - 1)];
     const QString& given = in.dense.faces[std::size_t(n - 1)];
@@ -64,15 +84,28 @@ std::vector<Entry> denseEntries(const Inputs& in, const BasePack* base, FaceFit 
     if (plain.isEmpty()) {
       dense.fromBase(entry);
     } else if (!given.isEmpty() && in.numbered) {
-      dense.push(entry, faceJpeg(faceImage(readPicture(given, faceSize), faceSize, fit)));
-    } else {
-      QImage picture = readPicture(plain, faceSize);
-      if (covers(picture.size(), faceSize)) dense.push(entry, faceJpeg(faceImage(std::move(picture), faceSize, fit)));
+      dense.attempt([&] {
+        dense.push(entry, faceJpeg(faceImage(readPicture(given, faceSize), faceSize, fit, given)), fileName(given));
+      });
+    } else if (!unread.contains(plain)) {
+      dense.attempt([&] {
+        QImage picture = readPicture(plain, faceSize);
+        if (covers(picture.size(), faceSize))
+          dense.push(entry, faceJpeg(faceImage(std::move(picture), faceSize, fit, plain)), fileName(plain));
+        else
+          small << QString::fromUtf8("«%1» (%2×%3)")
+                       .arg(QFileInfo(plain).fileName(), QString::number(picture.width()),
+                            QString::number(picture.height()));
+      });
     }
   }
   if (!unused.isEmpty())
     warnings << QString::fromUtf8("лица взяты по порядку имён, картинки @2x к ним не подходят: %1")
                     .arg(unused.join(", "));
+  if (!small.isEmpty())
+    warnings << QString::fromUtf8("картинки %1 малы для лиц вдвое крупнее (%2×%3): на экранах с "
+                                  "масштабом 125–300 % эти лица будут растянуты и нечётки")
+                    .arg(small.join(", "), QString::number(faceSize.width()), QString::number(faceSize.height()));
   dense.add(format::backEntry(kDouble), in.dense.back, !in.back.isEmpty(),
             [&](const QString& file) { return backJpeg(tileImage(file, backSize)); });
   using format::Window;

@@ -14,7 +14,10 @@
 
 namespace pack {
 
-// Throws pack::Error naming the file it cannot read or use.
-std::vector<Entry> denseEntries(const Inputs& in, const BasePack* base, FaceFit fit, QStringList& warnings);
+// Each entry's source names the file or base entry it is made of. A file
+// it cannot read or use is named in `problems`, once: a face in `unread`
+// (its plain face already failed) is not read again.
+std::vector<Entry> denseEntries(const Inputs& in, const BasePack* base, FaceFit fit, const QStringList& unread,
+                                QStringList& warnings, QStringList& problems);
 
 }  // namespace pack

@@ -74,6 +74,20 @@ bool claimDense(DenseInputs& dense, const QString& stem, const QFileInfo& file, 
 
 }  // namespace
 
+QStringList Inputs::files() const {
+  QStringList all;
+  const auto add = [&all](const QString& f) {
+    if (!f.isEmpty()) all << f;
+  };
+  for (const QString& f : faces) add(f);
+  for (const QString& f : dense.faces) add(f);
+  for (const QString& f : unused) add(f);
+  for (const QString* f : {&back, &backfon1, &backfon2, &rotate, &strik, &kare, &dense.back, &dense.backfon1,
+                           &dense.backfon2})
+    add(*f);
+  return all;
+}
+
 Inputs scanFolder(const QString& folder) {
   const QDir dir(folder);
   if (!QFileInfo(folder).isDir())
@@ -121,7 +135,10 @@ Inputs scanFolder(const QString& folder) {
 
   if (in.numbered) {
     QStringList unused;
-    for (const QFileInfo& f : pictures) unused << f.fileName();
+    for (const QFileInfo& f : pictures) {
+      unused << f.fileName();
+      in.unused << f.filePath();
+    }
     if (!unused.isEmpty())
       in.warnings << QString::fromUtf8("лица взяты из файлов 01…18, эти картинки не использованы: %1")
                          .arg(unused.join(", "));

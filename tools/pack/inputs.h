@@ -25,7 +25,12 @@ struct Inputs {
   QString rotate, strik, kare;
   DenseInputs dense;
   bool numbered = false;  // faces came from 01.* … 18.*
+  QStringList unused;     // pictures left out, beside numbered faces
   QStringList warnings;
+
+  // Every file above, for the checks that concern them all (the pack is
+  // never written over a picture of the player's).
+  QStringList files() const;
 };
 
 // Throws pack::Error when the folder is missing or ambiguous (two files for

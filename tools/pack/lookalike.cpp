@@ -36,14 +36,19 @@ bool noPixelDiffersClearly(const QImage& a, const QImage& b) {
 QImage glanceAt(const QImage& picture) {
   const QSize window = art::cardWindow(kFaceSize).toAlignedRect().size(), blurred = window / 3;
   QImage flat(picture.size(), QImage::Format_RGB32);
+  if (flat.isNull()) return {};
   flat.fill(Qt::white);
   QPainter(&flat).drawImage(0, 0, picture);
+  // A picture too thin for the window's shape is all cut, or all stretched.
+  QImage cut = cutToShape(flat, window);
+  if (cut.isNull() && shapeCut(flat.size(), window).isEmpty()) cut = flat;
+  const QImage stretched = flat.scaled(window, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (cut.isNull() || stretched.isNull()) return {};
   QImage both(blurred.width() * 2, blurred.height(), QImage::Format_RGB32);
+  if (both.isNull()) return {};
   QPainter p(&both);
-  p.drawImage(0, 0, cutToShape(flat, window).scaled(blurred, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-  p.drawImage(blurred.width(), 0,
-              flat.scaled(window, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                  .scaled(blurred, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  p.drawImage(0, 0, cut.scaled(blurred, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  p.drawImage(blurred.width(), 0, stretched.scaled(blurred, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   return both;
 }
 

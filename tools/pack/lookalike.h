@@ -22,7 +22,8 @@ struct Face {
 // each blurred to a third of that size, so that scaling, a few pixels of
 // cropping and palette or JPEG noise are gone and only the picture's own
 // shapes and colours are left. A copy cut to another shape matches the
-// first way, a stretched copy the second.
+// first way, a stretched copy the second. A null image when the memory is
+// not there.
 QImage glanceAt(const QImage& picture);
 
 // The share of two glances, 0 to 1, where their colours differ clearly,

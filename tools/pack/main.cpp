@@ -1,5 +1,6 @@
 // timpa-pack: builds a picture-and-sound pack for the game from a folder.
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <cstdio>
 
 #include "tools/pack/build.h"
@@ -49,6 +50,8 @@ int usageError(const QString& why) {
 int main(int argc, char** argv) {
   // Core is enough for the image plugins, and runs without a display.
   QCoreApplication app(argc, argv);
+  // Its word for a picture over the reading limit is ours, in Russian.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.warning=false"));
   pack::Options options;
   QStringList positional;
   const QStringList args = app.arguments().mid(1);

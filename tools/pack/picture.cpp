@@ -51,6 +51,12 @@ QSize scaledFor(QSize stored, QSize cover) {
   return QSize(std::max(1, int(std::ceil(stored.width() * k))), std::max(1, int(std::ceil(stored.height() * k))));
 }
 
+// What the picture takes in memory read whole in the reader's format.
+qint64 wholeBytes(QSize size, QImage::Format format) {
+  const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+  return qint64(size.width()) * size.height() * std::max(bits, 8) / 8;
+}
+
 QImage transformed(const QImage& img, QImageIOHandler::Transformations t) {
   QImage out = img.mirrored(t & QImageIOHandler::TransformationMirror, t & QImageIOHandler::TransformationFlip);
   if (t & QImageIOHandler::TransformationRotate90) out = out.transformed(QTransform().rotate(90));
@@ -102,7 +108,15 @@ QImage readPicture(const QString& path, QSize cover) {
                     .arg(QString::fromLatin1(format).toUpper()));
   reader.setAllocationLimit(int(kMaxDecodeBytes >> 20));
   reader.setAutoTransform(true);  // photos from a phone stand up as taken
+  const QImage::Format layout = reader.imageFormat();
   QImage img = reader.read();
+  if (img.isNull() && stored.isValid() && wholeBytes(stored, layout) > kMaxDecodeBytes)
+    // Qt reads some pictures whole before it scales them (interlaced
+    // PNG, 16 bits a channel), and refuses those over its limit.
+    throw Error(QString::fromUtf8("картинка «%1» размером %2×%3 слишком велика: чтобы её прочитать, нужно "
+                                  "больше %4 МиБ памяти; уменьшите её или сохраните в JPEG")
+                    .arg(name(path), QString::number(stored.width()), QString::number(stored.height()),
+                         QString::number(kMaxDecodeBytes >> 20)));
   if (img.isNull())
     throw Error(QString::fromUtf8("картинка «%1» повреждена или не читается (%2)")
                     .arg(name(path), reader.errorString()));

@@ -43,4 +43,16 @@ void checkOutput(const QString& path) {
                   .arg(path, kindOf(st)));
 }
 
+QString sameFileAmong(const QString& output, const QStringList& inputs) {
+  struct stat out {};
+  if (::stat(QFile::encodeName(output).constData(), &out) != 0) return {};
+  for (const QString& input : inputs) {
+    struct stat in {};
+    if (::stat(QFile::encodeName(input).constData(), &in) == 0 && in.st_dev == out.st_dev &&
+        in.st_ino == out.st_ino)
+      return input;
+  }
+  return {};
+}
+
 }  // namespace pack

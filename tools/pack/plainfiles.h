@@ -2,6 +2,7 @@
 // What timpa-pack reads and writes must be plain files: a pipe would hang
 // it, a device would feed it without end or be replaced by the pack.
 #include <QString>
+#include <QStringList>
 
 namespace pack {
 
@@ -16,5 +17,10 @@ QString unreadableInput(const QString& path);
 // a regular file, or a link to one or to nothing (the link is replaced by
 // the pack, its target kept).
 void checkOutput(const QString& path);
+
+// The one of `inputs` that `output` is the very file of (links followed,
+// hard links too), or empty: a pack written there would destroy a file it
+// is made from.
+QString sameFileAmong(const QString& output, const QStringList& inputs);
 
 }  // namespace pack

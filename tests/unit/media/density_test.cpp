@@ -3,6 +3,8 @@
 // gives the window's outline at the window's own pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "fixtures.h"
 #include "format/density.h"
 #include "format/entries.h"
@@ -53,16 +55,16 @@ QImage solid(QSize size, QRgb colour) {
 
 // An old pack holds the plain pictures only; a new one also the dense ones,
 // here under names in odd case, as names match without regard to it.
-media::PackHandle packOf(const TempCwd& cwd, bool dense) {
+media::PackHandle packOf(const TempCwd& cwd, bool dense, QSize denseBoard = {1618, 1194}) {
   std::vector<ZipEntry> entries = {
       {"RCDATA/R001", fixtures::jpegOf(solid({71, 121}, qRgb(200, 0, 0)))},
       {"RCDATA/rub", fixtures::jpegOf(solid({73, 121}, qRgb(0, 0, 200)))},
-      {"BITMAP/backfon1", fixtures::bmpOf(solid({40, 30}, qRgb(0, 200, 0)))},
+      {"BITMAP/backfon1", fixtures::bmpOf(solid({809, 597}, qRgb(0, 200, 0)))},
   };
   if (dense) {
     entries.push_back({"rcdata/R001@2X", fixtures::jpegOf(solid({142, 242}, qRgb(250, 250, 0)))});
     entries.push_back({"RCDATA/rub@2x", fixtures::jpegOf(solid({146, 242}, qRgb(0, 250, 250)))});
-    entries.push_back({"BITMAP/BACKFON1@2x", fixtures::bmpOf(solid({80, 60}, qRgb(250, 0, 250)))});
+    entries.push_back({"BITMAP/BACKFON1@2x", fixtures::bmpOf(solid(denseBoard, qRgb(250, 0, 250)))});
   }
   fixtures::writeFile(cwd / "blq.dll", fixtures::zipBytes(entries));
   return media::openPack("blq.dll");
@@ -76,10 +78,10 @@ TEST(Density, PicturesComeFromTheSetAskedForAndFromThePlainOneInAnOldPack) {
     int got;
     QSize face, back, background;
   } cases[] = {
-      {true, 1, 1, {71, 121}, {73, 121}, {40, 30}},
-      {true, 2, 2, {142, 242}, {146, 242}, {40, 30}},
-      {false, 1, 1, {71, 121}, {73, 121}, {40, 30}},
-      {false, 2, 1, {71, 121}, {73, 121}, {40, 30}},
+      {true, 1, 1, {71, 121}, {73, 121}, {809, 597}},
+      {true, 2, 2, {142, 242}, {146, 242}, {809, 597}},
+      {false, 1, 1, {71, 121}, {73, 121}, {809, 597}},
+      {false, 2, 1, {71, 121}, {73, 121}, {809, 597}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "dense pack " << c.densePack << ", set " << c.asked);
@@ -100,6 +102,40 @@ TEST(Density, PicturesComeFromTheSetAskedForAndFromThePlainOneInAnOldPack) {
     EXPECT_EQ(background.drawn.pixel(3, 3) & 0xffffff, c.got == 2 ? 0xfa00fau : 0x00c800u);
     EXPECT_EQ(background.window.size(), c.background);
     EXPECT_EQ(background.window.devicePixelRatio(), 1.0);
+  }
+}
+
+// A dense background short of its frame would give the window another
+// size than the plain one does (a 5×5 one: none at all), so the plain one
+// is shown, with one line on stderr; a larger one is cut, as a plain one is.
+TEST(Density, ADenseBackgroundShortOfItsFrameGivesThePlainOneAndSaysSo) {
+  TempCwd cwd;
+  const struct {
+    QSize dense;
+    bool shown;
+  } cases[] = {
+      {{5, 5}, false}, {{1618, 1193}, false}, {{1617, 1194}, false}, {{1618, 1194}, true}, {{1700, 1300}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dense.width() << "x" << c.dense.height());
+    const media::PackHandle pack = packOf(cwd, true, c.dense);
+    ASSERT_TRUE(pack);
+    testing::internal::CaptureStderr();
+    const media::Background background = media::loadBackground(*pack, format::Window::Board, format::kDouble);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(background.drawn.devicePixelRatio(), c.shown ? 2.0 : 1.0);
+    EXPECT_EQ(background.drawn.size(), c.shown ? QSize(1618, 1194) : QSize(809, 597));
+    EXPECT_EQ(background.window.size(), QSize(809, 597));
+    EXPECT_EQ(background.drawn.pixel(3, 3) & 0xffffff, c.shown ? 0xfa00fau : 0x00c800u);
+    if (c.shown) {
+      EXPECT_EQ(said, "");
+    } else {
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+      EXPECT_NE(said.find("backfon1@2x"), std::string::npos) << said;
+      EXPECT_NE(said.find(std::to_string(c.dense.width()) + "×" + std::to_string(c.dense.height())),
+                std::string::npos)
+          << said;
+    }
   }
 }
 

@@ -36,14 +36,46 @@ void replace(const QString& dir, const char* old, const QString& name, const QBy
   writeBytes(dir + "/" + name, bytes);
 }
 
-QByteArray pngOf(QSize size) {
+QByteArray encoded(QSize size, const char* format) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImage img(size, QImage::Format_RGB32);
   img.fill(Qt::darkGreen);
-  img.save(&buffer, "PNG");
+  img.save(&buffer, format);
   return bytes;
+}
+
+QByteArray pngOf(QSize size) { return encoded(size, "PNG"); }
+
+quint32 crc32(const QByteArray& bytes) {
+  quint32 crc = 0xffffffffu;
+  for (const char b : bytes) {
+    crc ^= quint8(b);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+QByteArray pngChunk(const char* type, const QByteArray& data) {
+  QByteArray out(4, '\0'), body = QByteArray(type) + data;
+  qToBigEndian<quint32>(quint32(data.size()), out.data());
+  QByteArray crc(4, '\0');
+  qToBigEndian<quint32>(crc32(body), crc.data());
+  return out + body + crc;
+}
+
+// A PNG of a size Qt reads whole before it scales it (`depth` 16 bits a
+// channel, or interlaced): over its allocation limit it reads nothing.
+QByteArray pngReadWhole(QSize size, int depth, bool interlaced) {
+  QByteArray header(13, '\0');
+  qToBigEndian<quint32>(quint32(size.width()), header.data());
+  qToBigEndian<quint32>(quint32(size.height()), header.data() + 4);
+  header[8] = char(depth);
+  header[9] = 2;  // RGB
+  header[12] = interlaced ? 1 : 0;
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+         pngChunk("IDAT", qCompress(QByteArray(1000, '\0')).mid(4)) + pngChunk("IEND", {});
 }
 
 void noFaces(const QString& dir) {
@@ -73,7 +105,8 @@ TEST_P(PackBuilderChecks, AsTheGameWould) {
     EXPECT_EQ(r.err, QString()) << "nothing to warn of";
   } else {
     const QString line = QString::fromUtf8(c.code == 0 ? "timpa-pack: внимание: " : "timpa-pack: ошибка: ");
-    EXPECT_TRUE(r.err.contains(line + "«")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(line + "«") || r.err.contains(line + QString::fromUtf8("картинка «")))
+        << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
   }
   EXPECT_EQ(outFiles(), c.code == 0 ? QStringList{"blq.dll"} : QStringList()) << r.err.toStdString();
@@ -133,6 +166,33 @@ INSTANTIATE_TEST_SUITE_P(
         Check{"base_sound_no_wave", [](const QString& d) { QFile::remove(d + "/kare.wav"); },
               [](PackEntries& p) { p.at("WAVE/kare") = "ID3\x03 an mp3, really"; }, 1,
               "(WAVE/kare) — не звук RIFF WAVE"},
+        // Pictures Qt would need more memory for than it may take.
+        Check{"face_of_16_bits_a_channel_too_large_to_read",
+              [](const QString& d) { replace(d, "03.png", "03.png", pngReadWhole({8000, 8000}, 16, false)); }, {}, 1,
+              "картинка «03.png» размером 8000×8000 слишком велика: чтобы её прочитать, нужно больше 384 МиБ"},
+        Check{"interlaced_back_too_large_to_read",
+              [](const QString& d) { replace(d, "back.png", "back.png", pngReadWhole({10100, 10100}, 8, true)); }, {},
+              1, "картинка «back.png» размером 10100×10100 слишком велика"},
+        // The set at twice the size is judged as the plain one: the game
+        // reads it on high-density screens.
+        Check{"dense_board_background_of_five_points",
+              [](const QString& d) { writeBytes(d + "/backfon1@2x.png", pngOf({5, 5})); }, {}, 0,
+              "«backfon1@2x.png» размером 5×5, меньше 1618×1194: игра покажет вместо него backfon1"},
+        Check{"dense_board_background_wider_than_any_picture",
+              [](const QString& d) { writeBytes(d + "/backfon1@2x.png", pngOf({8200, 4})); }, {}, 1,
+              "«backfon1@2x.png»: игра не откроет эту картинку (картинка слишком велика"},
+        Check{"base_dense_face_not_a_jpeg", noFaces,
+              [](PackEntries& p) { p.at("RCDATA/R003@2x") = pngOf({142, 242}); }, 1,
+              "(RCDATA/R003@2x): игра не откроет эту картинку (это не JPEG)"},
+        Check{"base_dense_back_cut_short", [](const QString& d) { QFile::remove(d + "/back.png"); },
+              [](PackEntries& p) {
+                QByteArray& back = p.at("RCDATA/rub@2x");
+                back = back.left(back.size() * 6 / 10);
+              },
+              1, "(RCDATA/rub@2x): игра не откроет эту картинку (данные обрываются)"},
+        Check{"base_dense_result_background_of_five_points", [](const QString& d) { QFile::remove(d + "/backfon2.png"); },
+              [](PackEntries& p) { p.at("BITMAP/backfon2@2x") = encoded({5, 5}, "BMP"); }, 0,
+              "(BITMAP/backfon2@2x) размером 5×5, меньше 792×432: игра покажет вместо него backfon2"},
         // The game's own pack is all the game asks for: no word at all.
         Check{"all_from_a_sound_base",
               [](const QString& d) {

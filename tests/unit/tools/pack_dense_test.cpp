@@ -1,6 +1,8 @@
 // timpa-pack's pictures at twice the size: made from the player's pictures
 // wherever they have the pixels, taken as given, and never the base's for a
 // piece the player brought.
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -86,6 +88,46 @@ TEST_F(DensePack, PiecesGivenAtTwiceTheSizeAreStoredAtThatSizeAndOwnPiecesNeverT
   EXPECT_EQ(made.at("BITMAP/backfon1"), base.at("BITMAP/backfon1"));
   for (int k = 2; k <= 18; ++k)
     EXPECT_FALSE(made.count(QString("RCDATA/R00%1@2x").arg(k))) << "the base's face " << k << " at twice the size";
+}
+
+// A face that cannot be sharp at twice the size is told of, in one line
+// naming each; a damaged picture is named once, as a face, not again for
+// the face at twice the size.
+TEST_F(DensePack, SmallPicturesAreWarnedOfAndADamagedOneIsNamedOnce) {
+  const struct {
+    const char* label;
+    const char* file;
+    QByteArray bytes;  // empty: a picture of `size`
+    QSize size;
+    int code;
+    const char* says;
+  } cases[] = {
+      {"square_too_small", "05.png", {}, {100, 100}, 0,
+       "внимание: картинки «05.png» (100×100) малы для лиц вдвое крупнее (142×242)"},
+      {"a_finished_face_too", "05.png", {}, {71, 121}, 0, "внимание: картинки «05.png» (71×121) малы"},
+      {"wide_and_short", "05.png", {}, {600, 200}, 0, "внимание: картинки «05.png» (600×200) малы"},
+      {"damaged", "05.png", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(600, 'x'), {}, 1,
+       "ошибка: картинка «05.png» повреждена"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    QDir(in()).removeRecursively();
+    QDir().mkpath(in());
+    // The others all have the pixels.
+    for (int k = 1; k <= 18; ++k)
+      if (k != 5) save(in() + QString("/%1.png").arg(k, 2, 10, QChar('0')), solid({300, 500}, faceColour(k)));
+    writeExtras(in());
+    if (c.bytes.isEmpty())
+      save(in() + "/" + c.file, solid(c.size, faceColour(5)));
+    else
+      writeBytes(in() + "/" + c.file, c.bytes);
+    const PackRun r = runPack({in(), out()});
+    EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QString::fromUtf8("«05.png»")), 1) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QString::fromUtf8("«06.png»"))) << r.err.toStdString();
+    if (c.code == 0) EXPECT_FALSE(readPack(out()).count("RCDATA/R005@2x"));
+  }
 }
 
 }  // namespace

@@ -242,7 +242,9 @@ TEST_F(PackPictures, PicturesThatLookTheSameAreWarnedOfByName) {
 
   const PackRun r = runPack({in(), out()});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
-  const QStringList warnings = r.err.split('\n', Qt::SkipEmptyParts);
+  QStringList warnings = r.err.split('\n', Qt::SkipEmptyParts);
+  // The faces are too small for faces at twice the size: a line of its own.
+  warnings.removeIf([](const QString& w) { return w.contains(QString::fromUtf8("малы для лиц вдвое крупнее")); });
   const auto warned = [&](const char* a, const char* b) {
     return std::any_of(warnings.begin(), warnings.end(), [&](const QString& w) {
       return w.contains(QString::fromUtf8("внимание")) && w.contains(a) && w.contains(b);

@@ -1,14 +1,35 @@
 #include "unit/tools/support/pack_run.h"
 
+#include <sys/resource.h>
+
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TIMPA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TIMPA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace tools_test {
 
-PackRun runPack(const QStringList& args) {
+namespace {
+
+PackRun run(const QStringList& args, qint64 cap) {
   QProcess p;
+#if !defined(TIMPA_ADDRESS_SANITIZER)
+  if (cap > 0)
+    p.setChildProcessModifier([cap] {
+      const rlimit limit{rlim_t(cap), rlim_t(cap)};
+      ::setrlimit(RLIMIT_AS, &limit);
+    });
+#else
+  (void)cap;
+#endif
   p.start(TIMPA_PACK, args);
   PackRun r;
   // A guard against a hang, not a measure of speed.
@@ -23,6 +44,12 @@ PackRun runPack(const QStringList& args) {
   r.err = QString::fromUtf8(p.readAllStandardError());
   return r;
 }
+
+}  // namespace
+
+PackRun runPack(const QStringList& args) { return run(args, 0); }
+
+PackRun runPackCapped(const QStringList& args, qint64 bytes) { return run(args, bytes); }
 
 QColor faceColour(int k) { return QColor::fromHsv((k * 20) % 360, 200, 90 + (k % 3) * 70); }
 

@@ -20,6 +20,10 @@ struct PackRun {
 
 // Fails the current test when timpa-pack hangs.
 PackRun runPack(const QStringList& args);
+// The same with its address space capped at `bytes`, so a run that would
+// take more fails at once instead of crowding the machine (no cap under
+// AddressSanitizer, which reserves more than any cap for itself).
+PackRun runPackCapped(const QStringList& args, qint64 bytes);
 
 // A colour of its own for each face number, far apart from its neighbours.
 QColor faceColour(int k);
@@ -31,7 +35,8 @@ QByteArray readBytes(const QString& path);
 // Everything but the faces, so a folder can stand without --base; the
 // backgrounds have an outline to cut, as a real one has.
 void writeExtras(const QString& dir);
-// 01.png, 02.bmp … 18.bmp in faceColour, each of its own size.
+// 01.png, 02.bmp … 18.bmp in faceColour, each of its own size, each too
+// small for a face at twice the size.
 void writeNumberedFaces(const QString& dir);
 
 // The colour at the middle of face `face` as stored in the pack.
