@@ -302,6 +302,12 @@ class Links : public Keyboard {
     }
   }
 
+  // The pointer comes into the result window away from the links, as a
+  // player's does: the window is entered before any link is.
+  void pointerIntoTheResult(std::uint32_t t) {
+    clock.at(t, [this] { QTest::mouseMove(form2->windowHandle(), form2->Label1->geometry().center()); });
+  }
+
   int shownAfterMoves = -1;
 };
 
@@ -364,8 +370,75 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The mouse and the keys in turn: one link lit at a time, the one chosen
+// last, and Enter follows it. The pointer passing over a link leaves what
+// the keys had chosen.
+enum Step { hoverQuit, hoverAgain, away, left, right, tab };
+
+struct MixedCase {
+  const char* name;
+  std::vector<Step> steps;
+  int lit;  // 4: "Выход", 5: the second link, 0: neither; Enter follows it
+};
+
+void PrintTo(const MixedCase& c, std::ostream* os) { *os << c.name; }
+
+class MouseAndKeys : public Links, public ::testing::WithParamInterface<MixedCase> {};
+
+TEST_P(MouseAndKeys, OneLinkIsLitAndEnterFollowsIt) {
+  const MixedCase& c = GetParam();
+  const std::uint32_t faded = perfectGameByKeys();
+  pointerIntoTheResult(faded + 50);
+  std::uint32_t t = faded + 100;
+  for (Step step : c.steps) {
+    clock.at(t, [this, step] {
+      QWindow* w = form2->windowHandle();
+      switch (step) {
+        case hoverQuit: return QTest::mouseMove(w, form2->Label4->geometry().center());
+        case hoverAgain: return QTest::mouseMove(w, form2->Label5->geometry().center());
+        case away: return QTest::mouseMove(w, form2->Label1->geometry().center());
+        case left: return QTest::keyClick(w, Qt::Key_Left);
+        case right: return QTest::keyClick(w, Qt::Key_Right);
+        case tab: return QTest::keyClick(w, Qt::Key_Tab);
+      }
+    });
+    t += 50;
+  }
+  QColor exit, again;
+  clock.at(t, [&] {
+    exit = colour(form2->Label4);
+    again = colour(form2->Label5);
+  });
+  clock.at(t + 50, [this] { QTest::keyClick(form2->windowHandle(), Qt::Key_Return); });
+  bool stillUp = false;
+  clock.at(t + 900, [&] { stillUp = form2->isVisible() && restarts() == 0 && !boardClosed(); });
+  if (!c.lit) clickLink(t + 1000, form2->Label4);
+  clock.runTo(t + 3000);
+
+  EXPECT_EQ(exit, c.lit == 4 ? kHover : kLink);
+  EXPECT_EQ(again, c.lit == 5 ? kHover : kLink);
+  EXPECT_EQ(stillUp, c.lit == 0) << "Enter with no link lit does nothing";
+  EXPECT_EQ(restarts(), c.lit == 5 ? 1 : 0);
+  if (c.lit == 4) EXPECT_EQ(readFile("lbf.me"), "false");
+  if (c.lit == 5) EXPECT_EQ(readFile("lbf.me"), "true");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mixed, MouseAndKeys,
+    ::testing::Values(MixedCase{"pointer_on_quit_then_Right", {hoverQuit, right}, 5},
+                      MixedCase{"Right_then_pointer_on_quit", {right, hoverQuit}, 4},
+                      MixedCase{"pointer_on_quit_Right_pointer_leaves", {hoverQuit, right, away}, 5},
+                      MixedCase{"Right_pointer_on_quit_and_away", {right, hoverQuit, away}, 5},
+                      MixedCase{"pointer_on_quit_and_away", {hoverQuit, away}, 0},
+                      MixedCase{"pointer_on_quit_alone", {hoverQuit}, 4},
+                      MixedCase{"pointer_on_quit_then_Tab", {hoverQuit, tab}, 5},
+                      MixedCase{"Left_pointer_on_second_then_Tab", {left, hoverAgain, tab}, 4},
+                      MixedCase{"Left_pointer_from_quit_to_second", {left, hoverQuit, hoverAgain}, 5}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 TEST_F(Links, AChosenLinkStaysLitWhenThePointerComesAndGoes) {
   const std::uint32_t faded = perfectGameByKeys();
+  pointerIntoTheResult(faded + 50);
   keysToResult(faded + 100, {Qt::Key_Left});
   // The pointer over "Выход", away, over the second link, away.
   const ui::Label* const stops[] = {form2->Label4, form2->Label1, form2->Label5, form2->Label1};
@@ -380,8 +453,8 @@ TEST_F(Links, AChosenLinkStaysLitWhenThePointerComesAndGoes) {
   clock.runTo(faded + 3000);
 
   using Lit = std::pair<QColor, QColor>;
-  EXPECT_EQ(seen, (std::vector<Lit>{{kHover, kLink}, {kHover, kLink}, {kHover, kHover}, {kHover, kLink}}))
-      << "the chosen link stays lit when the pointer leaves it; the other lights only under it";
+  EXPECT_EQ(seen, (std::vector<Lit>{{kHover, kLink}, {kHover, kLink}, {kLink, kHover}, {kHover, kLink}}))
+      << "the chosen link stays lit when the pointer leaves it; the other lights alone under it";
 }
 
 }  // namespace
