@@ -111,10 +111,11 @@ void TForm2::Label4Click() {
   board_.close();
 }
 
-// Each game is one process: playing again starts a fresh copy and ends this one.
+// Each game is one process: playing again ends this one, and a fresh copy
+// starts once this board has left the screen.
 void TForm2::Label5Click() {
   media::writeLevel(levelAfterPlayAgain(board::state.level, verdict.points));
-  ui::restartSelf();
+  ui::askRestart();
   ui::terminate();
   hide();
 }
