@@ -8,6 +8,7 @@
 #include "progress/commandline.h"
 #include "result/Unit2.h"
 #include "ui/application.h"
+#include "ui/window.h"
 
 int main(int argc, char** argv) {
   media::ignoreWriteSignals();
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
   board::showResult = [] { result::ShowModal(); };
   form1.show();
   const int status = QApplication::exec();
+  // Whatever was still running above the main loop has run to its end,
+  // the board on screen; a new game starts only once it is gone.
+  ui::finishRun();
   // A start that ended on a missing or damaged file is a failed run.
   return board::state.startFailed ? 1 : status;
 }

@@ -161,6 +161,7 @@ void TForm1::FormActivate() {
   ui::Delay(kHoldMs);
   closyng1();
   ENpic(Image);
+  state.previewOver = true;
   Timer1.setEnabled(true);
   if (media::exists("fon.wav")) fon();
   state.ready = true;
@@ -256,9 +257,11 @@ void TForm1::mousePressEvent(QMouseEvent* event) {
 void TForm1::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-  // The rules at any moment the board takes keys, but not on its way out.
+  // The rules once the preview is over, whenever the board takes keys, but
+  // not on its way out: during the preview no key does anything.
   if (event->key() == Qt::Key_F1) {
-    if (!closing_ && !ui::terminating()) ui::guard([this] { rules::showRulesOver(*this); });
+    if (state.previewOver && !closing_ && !ui::terminating())
+      ui::guard([this] { rules::showRulesOver(*this); });
     return;
   }
   const int key = event->key() == Qt::Key_Escape ? 27

@@ -10,7 +10,7 @@ void Timer1Timer() {
   if (++played.secs == 60) played.secs = 0;
   played.minutes = played.elapsed / 60;
   Form1->Label2->setCaption(QStringLiteral("Время: %1:%2").arg(played.minutes).arg(played.secs));
-  if (played.minutes >= 60) gameOver();
+  if (played.minutes >= kLimitMinutes) gameOver();
 }
 
 }  // namespace board

@@ -11,6 +11,9 @@ struct PlayTime {
 
 inline PlayTime played;
 
+// The clock's limit: the game ends when it reaches this many minutes.
+inline constexpr int kLimitMinutes = 60;
+
 // One tick of Timer1.
 void Timer1Timer();
 

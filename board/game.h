@@ -16,6 +16,7 @@ struct BoardState {
   bool packBroken = false;  // the level's pack is there but unreadable
   bool startFailed = false;  // a file was missing or damaged: the run fails
   bool ready = false;       // the start sequence has finished; Esc works only then
+  bool previewOver = false; // the tiles are enabled; F1 opens the rules from then on
   int escdone = 0;          // Esc has already been handled
   format::Density pictureSet;  // the set of pictures drawn: by the screen's density
   QByteArray rotatesound;   // the turning sound, read once for the whole run

@@ -53,11 +53,13 @@ TForm2::TForm2(QWidget& board) : board_(board) {
     link->setCursor(Qt::PointingHandCursor);
     link->onMouseEnter = [this, link] {
       hovered_ = link;
-      paintLinks();
+      light(link);
     };
+    // The pointer passing over a link leaves what the keys chose.
     link->onMouseLeave = [this, link] {
-      if (hovered_ == link) hovered_ = nullptr;
-      paintLinks();
+      if (hovered_ != link) return;
+      hovered_ = nullptr;
+      if (lit_ == link) light(chosen_);
     };
   }
   Label4->onClick = [this] { Label4Click(); };
@@ -109,34 +111,35 @@ void TForm2::Label4Click() {
   board_.close();
 }
 
-// Each game is one process: playing again starts a fresh copy and ends this one.
+// Each game is one process: playing again ends this one, and a fresh copy
+// starts once this board has left the screen.
 void TForm2::Label5Click() {
   media::writeLevel(levelAfterPlayAgain(board::state.level, verdict.points));
-  ui::restartSelf();
+  ui::askRestart();
   ui::terminate();
   hide();
 }
 
-// Left and Right choose a link, Tab the other one, Enter follows the chosen one.
+// Left and Right choose a link, Tab the other one, Enter follows the lit one.
 void TForm2::FormKeyDown(int key) {
   switch (key) {
-    case Qt::Key_Left: selected_ = Label4; break;
-    case Qt::Key_Right: selected_ = Label5; break;
+    case Qt::Key_Left: chosen_ = Label4; break;
+    case Qt::Key_Right: chosen_ = Label5; break;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: selected_ = selected_ == Label4 ? Label5 : Label4; break;
+    case Qt::Key_Backtab: chosen_ = lit_ == Label4 ? Label5 : Label4; break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (selected_ == Label4) Label4Click();
-      if (selected_ == Label5) Label5Click();
+      if (lit_ == Label4) Label4Click();
+      if (lit_ == Label5) Label5Click();
       return;
     default: return;
   }
-  paintLinks();
+  light(chosen_);
 }
 
-void TForm2::paintLinks() {
-  for (ui::Label* link : {Label4, Label5})
-    link->setColour(link == hovered_ || link == selected_ ? kHover : kLink);
+void TForm2::light(ui::Label* link) {
+  lit_ = link;
+  for (ui::Label* l : {Label4, Label5}) l->setColour(l == lit_ ? kHover : kLink);
 }
 
 void TForm2::keyPressEvent(QKeyEvent* event) {

@@ -40,13 +40,15 @@ class TForm2 : public QWidget {
   bool focusNextPrevChild(bool) override { return false; }
 
  private:
-  // A link shows the hover colour under the mouse and when the keys chose it.
-  void paintLinks();
+  // One link at a time shows the hover colour: the one the mouse or the
+  // keys chose last, which Enter follows.
+  void light(ui::Label* link);
 
   QWidget& board_;
   bool placed_ = false;
-  ui::Label* hovered_ = nullptr;
-  ui::Label* selected_ = nullptr;  // none until a key is pressed
+  ui::Label* lit_ = nullptr;      // none until the mouse or a key chooses one
+  ui::Label* chosen_ = nullptr;   // by the keys: lit again when the pointer leaves
+  ui::Label* hovered_ = nullptr;  // under the pointer
 };
 
 inline TForm2* Form2 = nullptr;

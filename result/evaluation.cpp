@@ -22,8 +22,8 @@ void result(int m, int t, Evaluation& e) {
   } else {
     e.joiner.clear();
   }
-  e.points = 200 - (m / 2 + t / 2);
-  if (e.points < 1) e.points = 1;
+  e.points = kStartPoints - (m / 2 + t / 2);
+  if (e.points < kLeastPoints) e.points = kLeastPoints;
 }
 
 QString verdictLine(const Evaluation& e) { return e.rating + e.joiner + e.speednote; }

@@ -14,6 +14,11 @@ struct Evaluation {
 
 inline Evaluation verdict;
 
+// The points: this many, less half the turns and half the seconds, but
+// never fewer than the least.
+inline constexpr int kStartPoints = 200;
+inline constexpr int kLeastPoints = 1;
+
 // Fills `e` from `moves` and `elapsed`. The gaps at exactly 80 and 130 turns,
 // which keep "Неясно", are kept as they are: players' scores depend on them.
 void result(int moves, int elapsed, Evaluation& e);

@@ -7,13 +7,13 @@ bool isFirstLevel(const std::string& level) { return level == kFirstLevel; }
 int levelNumber(const std::string& level) { return isFirstLevel(level) ? 1 : 2; }
 
 const char* levelAfterPlayAgain(const std::string& level, int points) {
-  return level != kSecondLevel && points >= 60 ? kSecondLevel : kFirstLevel;
+  return level != kSecondLevel && points >= kNextLevelPoints ? kSecondLevel : kFirstLevel;
 }
 
 const char* levelAfterQuit() { return kFirstLevel; }
 
 QString playAgainCaption(const std::string& level, int points) {
-  return isFirstLevel(level) && points > 60 ? QStringLiteral("Продолжить") : playAgainStartCaption();
+  return isFirstLevel(level) && points > kNextLevelPoints ? QStringLiteral("Продолжить") : playAgainStartCaption();
 }
 
 QString playAgainStartCaption() { return QStringLiteral("Сыграть еще"); }

@@ -10,6 +10,8 @@ namespace result {
 // The words the game itself writes.
 inline constexpr const char* kFirstLevel = "false";
 inline constexpr const char* kSecondLevel = "true";
+// The least points of a game that moves the next run to the second level.
+inline constexpr int kNextLevelPoints = 60;
 
 // Exactly "false" is the first level; every other text, "true" or not, the second.
 bool isFirstLevel(const std::string& level);

@@ -1,20 +1,16 @@
 #include "rules/text.h"
 
+#include "board/clock.h"
 #include "board/tiles.h"
 #include "board/timeline.h"
-#include "progress/chart.h"
+#include "result/evaluation.h"
+#include "result/levelrule.h"
 
 namespace rules {
 namespace {
 
 constexpr int kHoldSeconds = board::kHoldMs / 1000;             // the preview's hold, all tiles up
 constexpr int kSecondTileSeconds = board::kPairWaitMs / 1000;  // the first tile's wait
-// Figures the clock and the result window keep in their code, not yet under
-// names of their own; the rules say them here, once.
-constexpr int kLimitMinutes = 60;      // the clock's limit
-constexpr int kNextLevelPoints = 60;   // the least that opens the second level
-constexpr int kLeastPoints = 1;
-
 constexpr int kPairs = board::kTiles / 2;
 
 }  // namespace
@@ -46,11 +42,11 @@ std::vector<Section> rulesText() {
        {QStringLiteral("Часы внизу доски идут с конца показа. Игра кончается, когда найдены "
                        "все %1 пар или когда часы дойдут до %2.")
             .arg(kPairs)
-            .arg(counted(kLimitMinutes, "минуты", "минут", "минут")),
+            .arg(counted(board::kLimitMinutes, "минуты", "минут", "минут")),
         QStringLiteral("Очки: %1 минус половина открытых плиток и половина секунд игры, "
                        "но не меньше %2. Ходы считаются по плиткам: каждая открытая плитка — один ход.")
-            .arg(progress::kTopPoints)
-            .arg(kLeastPoints)}},
+            .arg(result::kStartPoints)
+            .arg(result::kLeastPoints)}},
       {QStringLiteral("Два уровня"),
        {QStringLiteral("На первом уровне %1 непохожих картинок, на втором — %1 похожих друг "
                        "на друга.")
@@ -59,16 +55,16 @@ std::vector<Section> rulesText() {
                        "вторую ссылку («Продолжить», а при ровно %2 — «Сыграть еще»): "
                        "следующая игра будет на втором уровне. После игры второго уровня "
                        "вторая ссылка возвращает на первый.")
-            .arg(counted(kNextLevelPoints, "очко", "очка", "очков"))
-            .arg(kNextLevelPoints),
+            .arg(counted(result::kNextLevelPoints, "очко", "очка", "очков"))
+            .arg(result::kNextLevelPoints),
         QStringLiteral("«Выход» и Esc всегда отправляют следующую игру на первый уровень.")}},
       {QStringLiteral("Клавиши"),
        {QStringLiteral("Любая кнопка мыши открывает плитку. После показа стрелки показывают "
                        "и двигают жёлтую рамку, Home и End — к краям ряда, Пробел или Enter "
                        "открывают плитку в рамке."),
-        QStringLiteral("Esc заканчивает игру, F1 открывает эти правила, щелчок по надписи "
-                       "в углу — об игре. В окне результата: ← «Выход», → вторая ссылка, "
-                       "Tab — другая, Enter — выбрать."),
+        QStringLiteral("И только после показа Esc заканчивает игру, а F1 открывает эти "
+                       "правила. Щелчок по надписи в углу — об игре. В окне результата: "
+                       "← «Выход», → вторая ссылка, Tab — другая, Enter — выбрать."),
         QStringLiteral("Это окно закрывают Esc и Enter; часы игры за ним идут.")}},
   };
 }

@@ -6,6 +6,7 @@
 
 #include "progress/look.h"
 #include "rules/text.h"
+#include "ui/application.h"
 #include "ui/window.h"
 
 namespace rules {
@@ -79,8 +80,7 @@ void showRulesOver(QWidget& board) {
 
 int runRulesWindow(int& argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Тимпа"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("timpa"));
+  ui::nameApplication();
   RulesWindow window;
   window.show();
   return QApplication::exec();

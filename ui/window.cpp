@@ -17,6 +17,7 @@ namespace ui {
 namespace {
 
 bool endRequested = false;
+bool restartAsked = false;
 RestartHook restartHook = nullptr;
 
 // The window the game shows now, that boxes belong to; none before the
@@ -83,7 +84,10 @@ void terminate() {
 
 bool terminating() { return endRequested; }
 
-void forgetTerminate() { endRequested = false; }
+void forgetTerminate() {
+  endRequested = false;
+  restartAsked = false;
+}
 
 QString startCopy(const QString& program) {
   QProcess process;
@@ -98,7 +102,14 @@ QString startCopy(const QString& program) {
   return process.errorString();
 }
 
-void restartSelf() {
+void askRestart() { restartAsked = true; }
+
+void finishRun() {
+  if (!restartAsked) return;
+  restartAsked = false;
+  for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+  // Hidden is only asked for until the display server has handled it.
+  QGuiApplication::sync();
   const QString why =
       restartHook ? restartHook() : startCopy(QCoreApplication::applicationFilePath());
   if (!why.isEmpty()) errorBox(QStringLiteral("Новая игра не запустилась: %1").arg(why));

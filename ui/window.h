@@ -61,17 +61,23 @@ void message(const QString& text);
 // code still running further up the stack runs to its end first.
 void terminate();
 bool terminating();
-// Forgets that: a new run in the same process (tests).
+// Forgets that, and a restart asked for: a new run in the same process (tests).
 void forgetTerminate();
 
 // Starts `program` with no arguments in the working directory, on its own;
 // returns why it could not, in words a player reads, or nothing.
 QString startCopy(const QString& program);
 
-// Starts the running program's own executable again; when that fails, the
-// error box tells why. Tests replace the launcher with one that returns
+// Asks for a fresh copy of the program once this run is over: finishRun
+// starts it.
+void askRestart();
+// What the program does once its main loop is over. Where a fresh copy was
+// asked for, it takes every window off the screen, waits until the display
+// server has them gone, so that no two boards ever show at once, and only
+// then starts the program's own executable again, once; when that fails,
+// the error box tells why. Tests replace the launcher with one that returns
 // what startCopy would.
-void restartSelf();
+void finishRun();
 using RestartHook = QString (*)();
 void setRestartHook(RestartHook hook);
 

@@ -7,64 +7,16 @@
 #include "board/deck.h"
 #include "board/game.h"
 #include "board/turning.h"
+#include "scenario/keyboard.h"
 #include "support/game.h"
 
 using testing_support::GameTest;
+using testing_support::Keyboard;
 
 namespace {
 
 using testing_support::kPlay;
 const QColor kLink(255, 255, 0), kHover(255, 0, 0);
-
-class Keyboard : public GameTest {
- protected:
-  // Keys go to the board as the window system gives them; a held key sends
-  // presses marked as repeats.
-  void keys(std::uint32_t t, std::vector<Qt::Key> list) {
-    for (Qt::Key key : list) keyAt(t, key);
-  }
-  void heldSpace(std::uint32_t t) {
-    clock.at(t, [this] {
-      qt_handleKeyEvent(form1->windowHandle(), QEvent::KeyPress, Qt::Key_Space, {},
-                        QStringLiteral(" "), true);
-    });
-  }
-  // The ring to tile n from wherever it is: to the top left corner, then down and right.
-  void ringTo(std::uint32_t t, int n) {
-    keys(t, {Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Home});
-    for (int i = 0; i < (n - 1) / 9; ++i) keyAt(t, Qt::Key_Down);
-    for (int i = 0; i < (n - 1) % 9; ++i) keyAt(t, Qt::Key_Right);
-  }
-  void pressGap(std::uint32_t t) { pressAt(t, {95, 60}); }
-
-  QImage shot() const { return form1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-  // Whether (x, y) lies on a tile's place: 4 rows of 9, 73 × 121 every 88 × 136.
-  static bool onTile(int x, int y) {
-    return x >= 16 && y >= 16 && x < 16 + 88 * 9 && y < 16 + 136 * 4 && (x - 16) % 88 < 73 &&
-           (y - 16) % 136 < 121;
-  }
-  // Where the board above the labels' strip shows anything but its
-  // background outside the tiles.
-  QRect drawnOffTiles(const QImage& s) const {
-    QRect box;
-    for (int y = 0; y < 554; ++y)
-      for (int x = 0; x < s.width(); ++x)
-        if (!onTile(x, y) && (s.pixel(x, y) & 0xFFFFFF) != (form1->Image37.pixel(x, y) & 0xFFFFFF))
-          box |= QRect(x, y, 1, 1);
-    return box;
-  }
-  // The tile a ring is drawn round: 0 for none, -1 for a mark round no one tile.
-  int ringed() const {
-    const QRect box = drawnOffTiles(shot());
-    if (box.isEmpty()) return 0;
-    for (int n = 1; n <= board::kTiles; ++n) {
-      const QRect tile = board::layoutRect(n);
-      if (tile.adjusted(-8, -8, 8, 8).contains(box) && box.contains(tile.adjusted(-1, -1, 1, 1)))
-        return n;
-    }
-    return -1;
-  }
-};
 
 class Playing : public Keyboard {
  protected:
@@ -350,6 +302,12 @@ class Links : public Keyboard {
     }
   }
 
+  // The pointer comes into the result window away from the links, as a
+  // player's does: the window is entered before any link is.
+  void pointerIntoTheResult(std::uint32_t t) {
+    clock.at(t, [this] { QTest::mouseMove(form2->windowHandle(), form2->Label1->geometry().center()); });
+  }
+
   int shownAfterMoves = -1;
 };
 
@@ -412,8 +370,75 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// The mouse and the keys in turn: one link lit at a time, the one chosen
+// last, and Enter follows it. The pointer passing over a link leaves what
+// the keys had chosen.
+enum Step { hoverQuit, hoverAgain, away, left, right, tab };
+
+struct MixedCase {
+  const char* name;
+  std::vector<Step> steps;
+  int lit;  // 4: "Выход", 5: the second link, 0: neither; Enter follows it
+};
+
+void PrintTo(const MixedCase& c, std::ostream* os) { *os << c.name; }
+
+class MouseAndKeys : public Links, public ::testing::WithParamInterface<MixedCase> {};
+
+TEST_P(MouseAndKeys, OneLinkIsLitAndEnterFollowsIt) {
+  const MixedCase& c = GetParam();
+  const std::uint32_t faded = perfectGameByKeys();
+  pointerIntoTheResult(faded + 50);
+  std::uint32_t t = faded + 100;
+  for (Step step : c.steps) {
+    clock.at(t, [this, step] {
+      QWindow* w = form2->windowHandle();
+      switch (step) {
+        case hoverQuit: return QTest::mouseMove(w, form2->Label4->geometry().center());
+        case hoverAgain: return QTest::mouseMove(w, form2->Label5->geometry().center());
+        case away: return QTest::mouseMove(w, form2->Label1->geometry().center());
+        case left: return QTest::keyClick(w, Qt::Key_Left);
+        case right: return QTest::keyClick(w, Qt::Key_Right);
+        case tab: return QTest::keyClick(w, Qt::Key_Tab);
+      }
+    });
+    t += 50;
+  }
+  QColor exit, again;
+  clock.at(t, [&] {
+    exit = colour(form2->Label4);
+    again = colour(form2->Label5);
+  });
+  clock.at(t + 50, [this] { QTest::keyClick(form2->windowHandle(), Qt::Key_Return); });
+  bool stillUp = false;
+  clock.at(t + 900, [&] { stillUp = form2->isVisible() && restarts() == 0 && !boardClosed(); });
+  if (!c.lit) clickLink(t + 1000, form2->Label4);
+  clock.runTo(t + 3000);
+
+  EXPECT_EQ(exit, c.lit == 4 ? kHover : kLink);
+  EXPECT_EQ(again, c.lit == 5 ? kHover : kLink);
+  EXPECT_EQ(stillUp, c.lit == 0) << "Enter with no link lit does nothing";
+  EXPECT_EQ(restarts(), c.lit == 5 ? 1 : 0);
+  if (c.lit == 4) EXPECT_EQ(readFile("lbf.me"), "false");
+  if (c.lit == 5) EXPECT_EQ(readFile("lbf.me"), "true");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mixed, MouseAndKeys,
+    ::testing::Values(MixedCase{"pointer_on_quit_then_Right", {hoverQuit, right}, 5},
+                      MixedCase{"Right_then_pointer_on_quit", {right, hoverQuit}, 4},
+                      MixedCase{"pointer_on_quit_Right_pointer_leaves", {hoverQuit, right, away}, 5},
+                      MixedCase{"Right_pointer_on_quit_and_away", {right, hoverQuit, away}, 5},
+                      MixedCase{"pointer_on_quit_and_away", {hoverQuit, away}, 0},
+                      MixedCase{"pointer_on_quit_alone", {hoverQuit}, 4},
+                      MixedCase{"pointer_on_quit_then_Tab", {hoverQuit, tab}, 5},
+                      MixedCase{"Left_pointer_on_second_then_Tab", {left, hoverAgain, tab}, 4},
+                      MixedCase{"Left_pointer_from_quit_to_second", {left, hoverQuit, hoverAgain}, 5}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 TEST_F(Links, AChosenLinkStaysLitWhenThePointerComesAndGoes) {
   const std::uint32_t faded = perfectGameByKeys();
+  pointerIntoTheResult(faded + 50);
   keysToResult(faded + 100, {Qt::Key_Left});
   // The pointer over "Выход", away, over the second link, away.
   const ui::Label* const stops[] = {form2->Label4, form2->Label1, form2->Label5, form2->Label1};
@@ -428,8 +453,8 @@ TEST_F(Links, AChosenLinkStaysLitWhenThePointerComesAndGoes) {
   clock.runTo(faded + 3000);
 
   using Lit = std::pair<QColor, QColor>;
-  EXPECT_EQ(seen, (std::vector<Lit>{{kHover, kLink}, {kHover, kLink}, {kHover, kHover}, {kHover, kLink}}))
-      << "the chosen link stays lit when the pointer leaves it; the other lights only under it";
+  EXPECT_EQ(seen, (std::vector<Lit>{{kHover, kLink}, {kHover, kLink}, {kLink, kHover}, {kHover, kLink}}))
+      << "the chosen link stays lit when the pointer leaves it; the other lights alone under it";
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_P(SecondLink, WritesTheNextLevelRestartsAndEnds) {
   EXPECT_EQ(restarts(), 1);
   EXPECT_TRUE(ui::terminating());
   EXPECT_FALSE(form2->isVisible());
-  EXPECT_TRUE(form1->isVisible()) << "the board stays on screen until the process ends";
+  EXPECT_FALSE(form1->isVisible()) << "off the screen for the new copy";
   EXPECT_EQ(form1->alpha, 255) << "without its closing fade";
 }
 
@@ -78,6 +78,65 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"true", 246, "Сыграть еще", "false"},
                       LinkCase{"maybe", 244, "Сыграть еще", "true"},
                       LinkCase{"maybe", 246, "Сыграть еще", "false"}));
+
+// The new copy is started once, and only when this run is over: the flag
+// written, the game recorded, the result window gone at once, and the board,
+// which stays while the turn that found the last pair runs to its end, off
+// the screen. Never two boards at once.
+// What the launcher saw when it was asked to start the copy.
+struct AtStart {
+  int launches = 0;
+  std::uint32_t at = 0;
+  bool boardShown = true, resultShown = true;
+  int boardAlpha = -1;
+  QByteArray flag, results;
+};
+
+class Restart : public Result {
+ protected:
+  static inline AtStart seen;
+  static inline Restart* running = nullptr;
+  static QString launch() {
+    ++seen.launches;
+    seen.at = running->clock.now();
+    seen.boardShown = running->form1->isVisible();
+    seen.resultShown = running->form2->isVisible();
+    seen.boardAlpha = running->form1->alpha;
+    seen.flag = running->readFile("lbf.me");
+    seen.results = running->readFile("results.csv");
+    return {};
+  }
+  Restart() {
+    seen = {};
+    running = this;
+    ui::setRestartHook(launch);
+  }
+};
+
+TEST_F(Restart, StartsOnceTheBoardHasLeftTheScreen) {
+  const std::uint32_t faded = perfectGame(242);
+  const std::uint32_t click = faded + 600;
+  clickLink(click, form2->Label5);
+  bool boardWhileUnwinding = false, resultWhileUnwinding = true;
+  clock.at(click + board::kFoundPauseMs - 50, [&] {
+    boardWhileUnwinding = form1->isVisible();
+    resultWhileUnwinding = form2->isVisible();
+  });
+  // Enter on the link the pointer lit, after the click.
+  clock.at(click + 150, [this] { QTest::keyClick(form2->windowHandle(), Qt::Key_Return); });
+  clock.runTo(faded + 6000);
+
+  EXPECT_EQ(seen.launches, 1);
+  EXPECT_FALSE(resultWhileUnwinding) << "the result window goes at once";
+  EXPECT_TRUE(boardWhileUnwinding) << "the board stays while the last turn runs to its end";
+  EXPECT_GE(seen.at, click + board::kFoundPauseMs) << "the copy waits for that end";
+  EXPECT_FALSE(seen.boardShown) << "two boards at once";
+  EXPECT_FALSE(seen.resultShown);
+  EXPECT_EQ(seen.boardAlpha, 255) << "the board leaves without its fade";
+  EXPECT_EQ(seen.flag, "true") << "the next level is written before";
+  EXPECT_EQ(seen.results.count('\n'), 2) << "the header and this game: " << seen.results.toStdString();
+  EXPECT_TRUE(boxes.empty());
+}
 
 // A second link whose new copy cannot start: the error box says why, then
 // the run ends as it would have.
@@ -107,8 +166,6 @@ TEST_P(FailedRestart, ShowsTheReasonThenEnds) {
   ui::setRestartHook(launch);
   const std::uint32_t faded = perfectGame(242);
   clickLink(faded + 600, form2->Label5);
-  bool endedBeforeTheBox = true;
-  clock.at(faded + 700, [&] { endedBeforeTheBox = ui::terminating(); });
   clock.runTo(faded + 3000);
 
   EXPECT_EQ(launches, 1);
@@ -124,7 +181,8 @@ TEST_P(FailedRestart, ShowsTheReasonThenEnds) {
   EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Новая игра не запустилась: ")))
       << boxes[0].text.toStdString();
   EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf8(c.reason))) << boxes[0].text.toStdString();
-  EXPECT_FALSE(endedBeforeTheBox) << "the box shows while the run still goes on";
+  EXPECT_GE(boxes[0].at, faded + 600 + board::kFoundPauseMs) << "once the board has gone, as the copy was to start";
+  EXPECT_LE(testing_support::offCentre(boxes[0].geometry), 1) << "on the screen's centre, no board left";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,6 @@
 // F1 on the board: the rules window, modal like the about box, the game
-// clock counting under it; never while a box or the result window has the
-// input, nor on the board's way out.
+// clock counting under it; never during the start sequence, while a box or
+// the result window has the input, nor on the board's way out.
 #include <QApplication>
 #include <QTest>
 
@@ -73,28 +73,45 @@ TEST_F(Rules, F1InPlayHoldsTheTurnWhileTheClockCounts) {
   EXPECT_FALSE(boardClosed()) << "Esc under the rules did not reach the board";
 }
 
-// The preview takes keys too (only to ignore Esc): F1 holds it where it is,
-// as the about box does, and it goes on from there.
-TEST_F(Rules, F1InThePreviewHoldsItAndEnterCloses) {
-  keyAt(4000, Qt::Key_F1);
-  bool seen = false;
-  look(4100, seen);
-  int facesUp = -1, facesUpLater = -2;
-  const auto faceUpCount = [this] {
-    int n = 0;
-    for (int i = 1; i <= board::kTiles; ++i) n += form1->Image[i].width < 0;
-    return n;
-  };
-  clock.at(4100, [&] { facesUp = faceUpCount(); });
-  clock.at(9000, [&] { facesUpLater = faceUpCount(); });
-  closeRules(10000, Qt::Key_Return);
-  startAndPlay();
+// No key does anything during the start sequence: F1 at any moment of it
+// opens nothing and moves none of its times.
+struct Moment {
+  const char* name;
+  std::uint32_t at;
+};
 
-  EXPECT_TRUE(seen);
-  EXPECT_EQ(facesUp, facesUpLater) << "the sweep waits for the rules";
-  EXPECT_GE(clock.now(), kPlay + 5900) << "and ends later by the time they were up";
-  EXPECT_LE(clock.now(), kPlay + 6100);
+void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
+
+class InTheStart : public Rules, public ::testing::WithParamInterface<Moment> {};
+
+TEST_P(InTheStart, F1DoesNothing) {
+  const std::uint32_t t = GetParam().at;
+  keyAt(t, Qt::Key_F1);
+  bool seen = true;
+  look(t + 100, seen);
+  closeRules(t + 2000);  // were they up, the test goes on to fail, not wait
+  startAndPlay();
+  const std::uint32_t readyAt = clock.now();
+  keyAt(readyAt + 500, Qt::Key_F1);
+  bool seenInPlay = false;
+  look(readyAt + 600, seenInPlay);
+  closeRules(readyAt + 700);
+  clock.runTo(readyAt + 800);
+
+  EXPECT_FALSE(seen);
+  EXPECT_EQ(readyAt, testing_support::kPlay) << "the start sequence kept its times";
+  EXPECT_TRUE(seenInPlay) << "once play has begun F1 opens the rules";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, InTheStart,
+    ::testing::Values(Moment{"fade_in", testing_support::kFadeMs / 2},
+                      Moment{"backs_laid", testing_support::kBacksStart + 100},
+                      Moment{"opening_sweep", testing_support::kOpeningStart + 1000},
+                      Moment{"hold", testing_support::kHoldStart + 1500},
+                      Moment{"closing_sweep", testing_support::kClosingStart + 500},
+                      Moment{"last_turn_back", testing_support::kPlay - 5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Holder {
   const char* name;

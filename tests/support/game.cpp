@@ -32,6 +32,8 @@ QString gameDir() { return QString::fromLocal8Bit(qgetenv("TIMPA_GAME_DIR")); }
 GameTest::GameTest() : oldCwd_(QDir::currentPath()) {
   restartCount = 0;
   ui::setRestartHook(countRestart);
+  // As the program's entry does once the application was asked to end.
+  clock.whenMainLoopEnds(ui::terminating, ui::finishRun);
   for (const char* pack : {"blq.dll", "blx.dll"})
     QFile::copy(gameDir() + "/" + pack, path(QString::fromLatin1(pack)));
   writeFile("lbf.me", "false");

@@ -80,6 +80,11 @@ bool VirtualClock::fireDue() {
 // Like the real wait: handling whatever was pending is one pass; only when
 // nothing was, time moves on to the next thing due.
 void VirtualClock::waitEvents(int timeoutMs) {
+  struct Nested {
+    int& depth;
+    explicit Nested(int& d) : depth(d) { ++depth; }
+    ~Nested() { --depth; }
+  } nested(waiting_);
   const bool handled = QThread::currentThread()->eventDispatcher()->processEvents(QEventLoop::AllEvents);
   if (everyWait_) everyWait_();
   if (handled || fireDue() || timeoutMs == 0) return;
@@ -111,7 +116,15 @@ void VirtualClock::waitEvents(int timeoutMs) {
 }
 
 void VirtualClock::runUntil(const std::function<bool()>& done) {
-  while (!done()) waitEvents(-1);
+  while (!done()) {
+    if (waiting_ == 0 && mainLoopQuit_ && mainLoopQuit_()) {
+      mainLoopQuit_ = nullptr;
+      std::function<void()> after = std::move(afterMainLoop_);
+      if (after) after();
+      continue;
+    }
+    waitEvents(-1);
+  }
 }
 
 void VirtualClock::runTo(std::uint32_t t) {

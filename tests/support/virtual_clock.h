@@ -37,6 +37,13 @@ class VirtualClock final : public ui::Clock {
   // Waits as the main loop would until `done` holds; aborts the test when
   // nothing is left to happen first.
   void runUntil(const std::function<bool()>& done);
+  // What the program's entry does once its main loop returns: the loop
+  // ends when `quit` holds while none of the game's waits is running, and
+  // then `after` runs, once.
+  void whenMainLoopEnds(std::function<bool()> quit, std::function<void()> after) {
+    mainLoopQuit_ = std::move(quit);
+    afterMainLoop_ = std::move(after);
+  }
   // Runs the main loop until time `t`.
   void runTo(std::uint32_t t);
 
@@ -57,6 +64,9 @@ class VirtualClock final : public ui::Clock {
   std::list<std::function<void()>> idle_;
   std::list<Timer> timers_;
   std::function<void()> everyWait_;
+  std::function<bool()> mainLoopQuit_;
+  std::function<void()> afterMainLoop_;
+  int waiting_ = 0;  // the waits running now, one inside another
 };
 
 }  // namespace testing_support

@@ -1,0 +1,60 @@
+// The figures the rules window tells are the rule's own: each is read out of
+// the text and put to the rule that acts on it.
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "board/clock.h"
+#include "result/evaluation.h"
+#include "result/levelrule.h"
+#include "rules/text.h"
+
+namespace {
+
+QString allOfTheText() {
+  QString all;
+  for (const rules::Section& s : rules::rulesText()) all += s.paragraphs.join(QLatin1Char(' ')) + QLatin1Char(' ');
+  return all;
+}
+
+// The whole number that follows `lead` in the rules; -1 when there is none.
+int numberAfter(const char* lead) {
+  const QRegularExpression number(QRegularExpression::escape(QString::fromUtf8(lead)) + QStringLiteral("(\\d+)"));
+  const QRegularExpressionMatch m = number.match(allOfTheText());
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+int points(int moves, int seconds) {
+  result::Evaluation e;
+  result::result(moves, seconds, e);
+  return e.points;
+}
+
+TEST(RulesText, PointsAreTheEvaluations) {
+  const int start = numberAfter("Очки: ");
+  const int least = numberAfter("но не меньше ");
+  ASSERT_GT(start, 0);
+  ASSERT_GT(least, 0);
+  EXPECT_EQ(points(0, 0), start) << "no turn and no second";
+  EXPECT_EQ(points(40, 100), start - 70) << "less half the turns and half the seconds";
+  EXPECT_EQ(points(start * 2 + 100, start * 2), least) << "the least a game gets";
+  EXPECT_EQ(points(start * 2 - 2 * least, 0), least);
+  EXPECT_EQ(points(start * 2 - 2 * least - 2, 0), least + 1) << "and not a point more than the rule";
+}
+
+TEST(RulesText, TheSecondLevelIsWhereTheLevelRulePutsIt) {
+  const int enough = numberAfter("Наберите на первом уровне ");
+  const int exactly = numberAfter("а при ровно ");
+  ASSERT_GT(enough, 0);
+  EXPECT_EQ(exactly, enough);
+  const std::string first = result::kFirstLevel;
+  EXPECT_STREQ(result::levelAfterPlayAgain(first, enough), result::kSecondLevel);
+  EXPECT_STREQ(result::levelAfterPlayAgain(first, enough - 1), result::kFirstLevel);
+  EXPECT_EQ(result::playAgainCaption(first, exactly), QStringLiteral("Сыграть еще"));
+  EXPECT_EQ(result::playAgainCaption(first, exactly + 1), QStringLiteral("Продолжить"));
+}
+
+TEST(RulesText, TheClockStopsWhereTheRulesSay) {
+  EXPECT_EQ(numberAfter("часы дойдут до "), board::kLimitMinutes);
+}
+
+}  // namespace
