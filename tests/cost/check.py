@@ -288,16 +288,6 @@ def main():
     if not shutil.which("setarch"):
         fail("setarch (util-linux) is missing")
 
-    repeat = int(os.environ.get("TIMPA_COST_REPEAT", "1"))
-    if repeat > 1:
-        runs = [measure(args, args.path, i)[0] for i in range(repeat)]
-        print("%-36s %14s %14s %8s" % ("count", "min", "max", "spread"))
-        for name in sorted(runs[0]):
-            v = [r[name] for r in runs]
-            spread = (max(v) - min(v)) / min(v) if min(v) else 0.0
-            print("%-36s %14d %14d %7.2f%%" % (name, min(v), max(v), 100 * spread))
-        return 0
-
     measured = os.path.join(os.path.dirname(os.path.abspath(args.work)), "startup.counts")
     if args.path == "density":
         # What the start-up entry measured at both factors, held to the limits.
@@ -312,12 +302,35 @@ def main():
         print("within the limits")
         return 0
 
+    def keep_for_density(results):
+        if args.path == "startup":
+            with open(measured, "w") as f:
+                f.write("".join("%s %d\n" % kv for kv in sorted(results.items())))
+
+    if args.path == "startup" and os.path.exists(measured):
+        os.remove(measured)
+    repeat = int(os.environ.get("TIMPA_COST_REPEAT", "1"))
+    if repeat > 1:
+        runs = [measure(args, args.path, i)[0] for i in range(repeat)]
+        keep_for_density(runs[-1])
+        print("%-36s %14s %14s %8s" % ("count", "min", "max", "spread"))
+        for name in sorted(runs[0]):
+            v = [r[name] for r in runs]
+            spread = (max(v) - min(v)) / min(v) if min(v) else 0.0
+            print("%-36s %14d %14d %7.2f%%" % (name, min(v), max(v), 100 * spread))
+        return 0
+
     results, details = measure(args, args.path)
-    if args.path == "startup":
-        with open(measured, "w") as f:
-            f.write("".join("%s %d\n" % kv for kv in sorted(results.items())))
+    keep_for_density(results)
     for section in sorted(details):
-        again = [(c, v) for c, v in details[section] if v > 1]
+        items = sorted(details[section])
+        read = [(c.split(":", 1)[1], v) for c, v in items if c.startswith("entry_reads:")]
+        decoded = [v for c, v in items if c.startswith("pictures_decoded:")]
+        if read:
+            print("%s: entries read: %s" % (section, ", ".join("%s x%d" % kv for kv in read)))
+        if decoded:
+            print("%s: %d pictures decoded, %d of them more than once" % (section, len(decoded), sum(v > 1 for v in decoded)))
+        again = [(c, v) for c, v in items if v > 1]
         if again:
             print("%s: more than once: %s" % (section, ", ".join("%s x%d" % (c.split(":", 1)[1], v) for c, v in again)))
     if os.environ.get("TIMPA_COST_RECORD") == "1":
