@@ -33,6 +33,9 @@ MARGINS = {
     "entry_reads": 0.0,
     "pictures_decoded": 0.0,
 }
+# And at least this much: a section that touches few pages of its own
+# meets a few more or fewer when the heap before it was laid out otherwise.
+SLACK = {"minflt": 32}
 # At twice the density, against the same at 1: the start-up's work on the
 # main thread, which the first frame waits for (the background and the
 # surface are made on threads of their own meanwhile), and its peak memory,
@@ -47,6 +50,7 @@ PATHS = {
     "pack": (["pack"], ["pack"], False),
     "outline": (["outline"], ["outline"], False),
     "startup": (["startup"], ["startup_app", "first_frame"], True),
+    "start_sequence": (["start_sequence"], ["start_sequence"], False),
     "turn": (["turn"], ["turn"], False),
     "result": (["result"], ["result"], False),
     "progress": (["progress", "{work}"], ["progress"], False),
@@ -242,7 +246,7 @@ def compare(results, baseline):
         base = baseline[name]
         change = (now - base) / base if base else (0.0 if now == 0 else float("inf"))
         verdict = ""
-        if now > base * (1 + margin) and now > base:
+        if now > base + max(base * margin, SLACK.get(kind, 0)):
             verdict = "  GREW PAST ITS MARGIN"
             failed.append("%s grew from %d to %d (%+.1f %%, margin %.0f %%)" % (name, base, now, 100 * change, 100 * margin))
         elif base > 0 and now == 0:

@@ -2,7 +2,7 @@
 // marks of a counted section (sections.h), for tests/cost/check.py to count
 // natively and under callgrind. The game paths run in the working folder,
 // which holds the packs and lbf.me.
-// Usage: timpa_cost_driver startup|turn|result|pack|outline
+// Usage: timpa_cost_driver startup|start_sequence|turn|result|pack|outline
 //        timpa_cost_driver progress <scratch folder>
 //        timpa_cost_driver photos <folder>      (writes the photos, counts nothing)
 #include <QApplication>
@@ -73,6 +73,7 @@ int progressPath(int& argc, char** argv, const QString& scratch) {
 int main(int argc, char** argv) {
   const char* path = argc > 1 ? argv[1] : "";
   if (!std::strcmp(path, "startup")) return cost::startUp(argc, argv);
+  if (!std::strcmp(path, "start_sequence")) return cost::startSequence(argc, argv);
   if (!std::strcmp(path, "turn")) return cost::oneTurn(argc, argv);
   if (!std::strcmp(path, "result")) return cost::resultWindow(argc, argv);
   if (!std::strcmp(path, "pack")) return packPath();
@@ -83,6 +84,6 @@ int main(int argc, char** argv) {
     cost::writePhotos(QString::fromLocal8Bit(argv[2]));
     return 0;
   }
-  std::fprintf(stderr, "usage: timpa_cost_driver startup|turn|result|pack|outline|progress DIR|photos DIR\n");
+  std::fprintf(stderr, "usage: timpa_cost_driver startup|start_sequence|turn|result|pack|outline|progress DIR|photos DIR\n");
   return 2;
 }

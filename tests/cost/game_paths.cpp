@@ -90,6 +90,17 @@ int startUp(int& argc, char** argv) {
   return 1;
 }
 
+int startSequence(int& argc, char** argv) {
+  Game game;
+  QApplication app(argc, argv);
+  nameApplication();
+  timpa_cost_begin("start_sequence");
+  game.startAndPlay();
+  timpa_cost_end("start_sequence");
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
 int oneTurn(int& argc, char** argv) {
   Game game;
   QApplication app(argc, argv);

@@ -7,6 +7,9 @@ namespace cost {
 // The process from its start to the board's first frame, in two sections:
 // "startup_app" up to the board being made, "first_frame" from there.
 int startUp(int& argc, char** argv);
+// From the board being made to the end of the preview, when the tiles
+// first take presses: "start_sequence".
+int startSequence(int& argc, char** argv);
 // Two tiles of different pictures pressed once the preview is over, until
 // both are face down again: "turn".
 int oneTurn(int& argc, char** argv);
