@@ -58,6 +58,7 @@ test=(
   lintian
   procps
   python3
+  valgrind
 )
 
 case $set in
