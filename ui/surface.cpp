@@ -12,6 +12,7 @@
 #include "ui/compositor.h"
 #include "ui/cutout.h"
 #include "ui/window.h"
+#include "ui/xcb.h"
 
 namespace ui {
 namespace {
@@ -39,6 +40,7 @@ std::unique_ptr<Surface> make(Way w) {
 Way startingWay() {
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return Way::wayland;
   watchCompositor([](bool runs) { chooseWay(runs ? Way::compositedX11 : Way::plainX11); });
+  watchFrames();
   return compositorRuns() ? Way::compositedX11 : Way::plainX11;
 }
 
