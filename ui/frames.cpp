@@ -1,12 +1,15 @@
 // What the window manager tells of the frames it draws: it lists
 // _NET_FRAME_EXTENTS in the root's _NET_SUPPORTED and sets it on each window
-// as it takes it, before or as it maps it.
+// it frames as it maps it. Some set it on no window without a frame (KWin,
+// mutter), so only a framed window of the game's own shows whether they
+// keep their word.
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <xcb/xcb.h>
 
 #include "ui/clock.h"
@@ -15,9 +18,12 @@
 namespace ui {
 namespace {
 
-// A window manager sets the extents in the same turn as it maps the window;
+// A window manager tells the extents in the same turn as it maps a window;
 // this leaves room for a busy machine.
-constexpr std::uint32_t kWaitMs = 500;
+constexpr int kWaitMs = 500;
+
+bool told = false;
+bool untold = false;
 
 bool listed(xcb_connection_t* c) {
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
@@ -35,65 +41,84 @@ bool listed(xcb_connection_t* c) {
   return found;
 }
 
-// The first map of a window of the game's by the window manager, and the
-// first frame it told.
-class FrameNews : public QAbstractNativeEventFilter {
- public:
-  FrameNews() : extents_(atom("_NET_FRAME_EXTENTS")) { qApp->installNativeEventFilter(this); }
+// Extents told on any window of the game's.
+bool extentsTold(void* message) {
+  static const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+  auto* event = static_cast<xcb_generic_event_t*>(message);
+  if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+  auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+  return property->atom == extents && property->state == XCB_PROPERTY_NEW_VALUE;
+}
 
+class Watch : public QAbstractNativeEventFilter {
+ public:
+  Watch() { qApp->installNativeEventFilter(this); }
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (told_ || type != "xcb_generic_event_t") return false;
-    auto* event = static_cast<xcb_generic_event_t*>(message);
-    switch (event->response_type & 0x7f) {
-      case XCB_MAP_NOTIFY: {
-        // Told to a window about itself: one of the game's.
-        auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-        if (map->event == map->window && !map->override_redirect && !mappedAt_) mappedAt_ = clock().now();
-        break;
-      }
-      case XCB_PROPERTY_NOTIFY: {
-        auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
-        if (property->atom == extents_ && property->state == XCB_PROPERTY_NEW_VALUE) told_ = true;
-        break;
-      }
-      default: break;
+    if (!told && type == "xcb_generic_event_t" && extentsTold(message)) told = true;
+    return false;
+  }
+};
+
+// Waits, from the window's first exposure on, for the frame to be told.
+class FrameWait : public QObject, public QAbstractNativeEventFilter {
+ public:
+  FrameWait(QWidget& window, std::function<void(bool)> done) : QObject(&window), done_(std::move(done)) {
+    window.installEventFilter(this);
+    qApp->installNativeEventFilter(this);
+  }
+  ~FrameWait() override { qApp->removeNativeEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* window = static_cast<QWidget*>(parent());
+    if (watched == window && event->type() == QEvent::Show && window->windowHandle())
+      window->windowHandle()->installEventFilter(this);
+    if (event->type() == QEvent::Expose && !timer_ && watched == window->windowHandle() &&
+        window->windowHandle()->isExposed()) {
+      if (told) return finish(true), false;
+      timer_ = clock().makeTimer([this] { finish(told); });
+      timer_->start(kWaitMs);
     }
     return false;
   }
-
-  // Whether a frame was told, waiting for the news while the first window
-  // has not been shown for long.
-  bool told() {
-    if (told_ || !mappedAt_) return true;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible() && w->internalWinId() && frameExtents(static_cast<std::uint32_t>(w->internalWinId())))
-        return told_ = true;
-    for (;;) {
-      const std::uint32_t waited = clock().now() - *mappedAt_;
-      if (told_ || waited >= kWaitMs) return told_;
-      clock().waitEvents(static_cast<int>(kWaitMs - waited));
-    }
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    // Answered outside Qt's reading of the X events.
+    if (type == "xcb_generic_event_t" && extentsTold(message))
+      QMetaObject::invokeMethod(this, [this] { finish(true); }, Qt::QueuedConnection);
+    return false;
   }
 
  private:
-  xcb_atom_t extents_;
-  bool told_ = false;
-  std::optional<std::uint32_t> mappedAt_;
-};
+  void finish(bool frameTold) {
+    if (finished_) return;
+    finished_ = true;
+    if (timer_) timer_->stop();
+    (frameTold ? told : untold) = true;
+    done_(frameTold);
+  }
 
-FrameNews* news = nullptr;
+  std::function<void(bool)> done_;
+  std::unique_ptr<ClockTimer> timer_;
+  bool finished_ = false;
+};
 
 }  // namespace
 
 void watchFrames() {
-  if (!news && xcb()) news = new FrameNews;
+  static Watch* watch = nullptr;
+  if (!watch && xcb()) watch = new Watch;
 }
 
 bool framesUntold() {
   xcb_connection_t* c = xcb();
   if (!c) return false;
-  if (!listed(c)) return true;
-  return news && !news->told();
+  return !listed(c) || (untold && !told);
 }
+
+bool framesUnknown() {
+  xcb_connection_t* c = xcb();
+  return c && !told && !untold && listed(c);
+}
+
+void awaitFrame(QWidget& window, std::function<void(bool told)> done) { new FrameWait(window, std::move(done)); }
 
 }  // namespace ui

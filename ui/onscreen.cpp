@@ -12,13 +12,25 @@ namespace {
 
 // A box of the window manager's own framing, centred on the screen. A
 // window manager that tells no frame may still draw one (sway's XWayland
-// does), and then no place centres it: the box goes without.
+// does), and then no place centres it: the box goes without. Where it is
+// not known yet whether the frame will be told, the box stays unseen until
+// it is, or draws its own caption when it was not.
 class ScreenBox : public Box {
  public:
   ScreenBox() {
     if (framesUntold()) {
       setWindowFlag(Qt::FramelessWindowHint);
       drawOwnCaption();
+    } else if (framesUnknown()) {
+      setWindowOpacity(0);
+      awaitFrame(*this, [this](bool told) {
+        if (!told) {
+          const int before = contentsMargins().top();
+          drawOwnCaption();
+          setFixedSize(width(), height() + contentsMargins().top() - before);
+        }
+        setWindowOpacity(1);
+      });
     }
   }
 

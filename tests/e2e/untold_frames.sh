@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A window manager that lists _NET_FRAME_EXTENTS but sets it on no window
-# and draws no frame (compiz without its decorator): after a short wait the
-# game takes its frames as untold, and the about box is drawn on the board,
-# on its centre, with a caption of its own, as with no window manager.
+# and draws no frame (compiz without its decorator): the first box, a window
+# of its own, draws its own caption once a short wait has passed without a
+# frame told; the next one is drawn on the board, on its centre, with its
+# caption, as with no window manager.
 source "$(dirname "$0")/lib.sh" "$1"
 start_xvfb
 SERVER_NAME=listing_wm
@@ -13,11 +14,13 @@ board=$(wait_window Тимпа 30)
 $EYES preview "$board" "$E2E_TEST" state="$E2E_ROOT/seen" >/dev/null || fail "watching the preview"
 [ -z "$(xprop -id "$board" _NET_FRAME_EXTENTS | grep -F '=')" ] || fail "the board was given frame extents"
 geometry_of "$board"
-read -r dx dy _ < <($EYES about "@$X,$Y" Escape caption) || fail "the about box"
-awk -v x="$dx" -v y="$dy" 'BEGIN { exit !(x <= 3 && x >= -3 && y <= 3 && y >= -3) }' ||
-  fail "the about box's centre is $dx,$dy off the board's"
-[ "$(windows_named Тимпа | wc -l)" = 1 ] || fail "the about box was a window of its own"
-note "the about box was drawn on the board's centre, with its caption, and closed with Esc"
+for box in first second; do
+  read -r dx dy _ < <($EYES about "@$X,$Y" Escape caption) || fail "the $box about box"
+  # The board stands on the screen's centre: so does a box of its own.
+  awk -v x="$dx" -v y="$dy" 'BEGIN { exit !(x <= 3 && x >= -3 && y <= 3 && y >= -3) }' ||
+    fail "the $box about box's centre is $dx,$dy off the board's"
+  note "the $box about box showed its caption on the board's centre and closed with Esc"
+done
 key_in "$board" Escape
 wait_game_end 20
 note "Esc ended the game"
