@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "ui/activation.h"
 #include "ui/box.h"
 #include "ui/compositor.h"
 #include "ui/cutout.h"
@@ -53,6 +54,7 @@ Dressed& recordOf(QWidget& window, bool& isNew) {
       return d;
     }
   isNew = true;
+  activateWhenShown(window);
   Dressed d;
   d.window = &window;
   return dressed.emplace_back(d);
