@@ -25,8 +25,10 @@ class FirstShow : public QObject {
     if (watched == window && event->type() == QEvent::Show && window->isWindow() && window->windowHandle())
       window->windowHandle()->installEventFilter(this);
     if (event->type() == QEvent::Expose && watched == window->windowHandle() && window->windowHandle()->isExposed()) {
+      // Once: it watches no further event of the window's.
       done_ = true;
       window->windowHandle()->removeEventFilter(this);
+      window->removeEventFilter(this);
       // Wayland's plugin can only complain where the compositor has no
       // activation to offer.
       if (currentWay() != Way::wayland || activationOffered()) window->activateWindow();
