@@ -19,6 +19,7 @@ play=(
   libxcb1-dev
   libxcb-shape0-dev
   libxcb-xfixes0-dev
+  libwayland-dev
   librsvg2-bin
   fonts-noto-color-emoji
   fonts-dejavu-core
@@ -50,6 +51,7 @@ test=(
   x11-xserver-utils
   dbus
   python3-xlib
+  fvwm
   qt6-wayland
   qt6-image-formats-plugins
   desktop-file-utils

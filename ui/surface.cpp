@@ -8,10 +8,12 @@
 #include <QWidget>
 #include <vector>
 
+#include "ui/activation.h"
 #include "ui/box.h"
 #include "ui/compositor.h"
 #include "ui/cutout.h"
 #include "ui/window.h"
+#include "ui/xcb.h"
 
 namespace ui {
 namespace {
@@ -39,6 +41,7 @@ std::unique_ptr<Surface> make(Way w) {
 Way startingWay() {
   if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return Way::wayland;
   watchCompositor([](bool runs) { chooseWay(runs ? Way::compositedX11 : Way::plainX11); });
+  watchFrames();
   return compositorRuns() ? Way::compositedX11 : Way::plainX11;
 }
 
@@ -51,6 +54,7 @@ Dressed& recordOf(QWidget& window, bool& isNew) {
       return d;
     }
   isNew = true;
+  activateWhenShown(window);
   Dressed d;
   d.window = &window;
   return dressed.emplace_back(d);

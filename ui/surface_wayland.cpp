@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "ui/box.h"
+#include "ui/centring.h"
 #include "ui/cutout.h"
 #include "ui/keeper.h"
 #include "ui/onscreen.h"
@@ -49,7 +50,7 @@ class Wayland : public Surface {
   }
   void belongTo(QWidget& window, QWidget& owner) override { makePanel(window, owner); }
   void centreOn(QWidget& window, const QWidget* owner) override {
-    if (!isPanel(window)) return centreWindow(window, owner);
+    if (!isPanel(window)) return keepCentred(window, owner);
     centrePanel(window);
   }
   void showModal(QWidget& window) override {

@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include "ui/box.h"
+#include "ui/centring.h"
 #include "ui/cutout.h"
 #include "ui/onscreen.h"
 #include "ui/panel.h"
@@ -47,7 +48,7 @@ void PlainX11::belongTo(QWidget& window, QWidget& owner) {
 }
 
 void PlainX11::centreOn(QWidget& window, const QWidget* owner) {
-  if (!isPanel(window)) return centreWindow(window, owner);
+  if (!isPanel(window)) return keepCentred(window, owner);
   centrePanel(window);
 }
 

@@ -1,7 +1,6 @@
 #include "ui/xcb.h"
 
 #include <QGuiApplication>
-#include <algorithm>
 #include <cstdlib>
 #include <xcb/xcb.h>
 
@@ -37,25 +36,6 @@ std::optional<QMargins> frameExtents(std::uint32_t window) {
   }
   std::free(reply);
   return margins;
-}
-
-// A window manager lists what it tells in the root's _NET_SUPPORTED.
-bool framesUntold() {
-  xcb_connection_t* c = xcb();
-  if (!c) return false;
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  if (!screen) return false;
-  const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, screen->root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 1024), nullptr);
-  bool told = false;
-  if (reply && reply->format == 32) {
-    const auto* v = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    const int n = xcb_get_property_value_length(reply) / 4;
-    told = std::find(v, v + n, extents) != v + n;
-  }
-  std::free(reply);
-  return !told;
 }
 
 }  // namespace ui

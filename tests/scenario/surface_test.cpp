@@ -1,5 +1,6 @@
 // The ways the screen draws the game, tried on the offscreen platform: the
-// about box's lines; boxes and the result window drawn on the board's own
+// about box's lines; the result window kept on the board's centre while a
+// window manager places it; boxes and the result window drawn on the board's own
 // surface, as on Wayland, where a close request reaches the board; and a
 // compositing manager that comes and goes while the board shows.
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QWindow>
+#include <vector>
 
 #include "board/game.h"
 #include "board/turning.h"
@@ -62,6 +64,66 @@ TEST_F(GameTest, AboutBoxShowsEachLineWholeOnItsOwnLine) {
   EXPECT_LT(labelHeight, 8 * lineHeight) << "seven lines, no more";
   EXPECT_LE(testing_support::offCentre(boxes[0].geometry), 1);
 }
+
+// Window managers that put the result window by a rule of their own once it
+// has mapped (awesome's no_overlap in the screen's corner, herbstluftwm's
+// smart placement below the board): it goes back on the board's centre, and
+// stays where the player then puts it. The window manager's move is the
+// platform's, as it comes from the window system, not the window's own.
+struct Placement {
+  const char* rule;
+  std::vector<QPoint> (*moves)(const QRect& board);
+};
+
+void PrintTo(const Placement& p, std::ostream* os) { *os << p.rule; }
+
+class WindowManagerPlaces : public GameTest, public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(WindowManagerPlaces, ResultWindowGoesBackOnTheBoardsCentre) {
+  start();
+  const std::uint32_t last = kPlay + 40000;
+  playAllPairs(kPlay, kPlay + 500, last, last + 200);
+  const std::uint32_t shown = last + 200 + 90 + 180;
+  QRect board;
+  QPoint centredAt, afterManager, afterPlayer;
+  const QPoint playerPuts(40, 60);
+  std::uint32_t t = shown + 30;
+  clock.at(t, [&] {
+    ASSERT_TRUE(form2->isVisible() && form2->isWindow());
+    ASSERT_TRUE(form2->windowHandle()->isExposed()) << "mapped";
+    board = form1->geometry();
+    centredAt = form2->geometry().center();
+  });
+  clock.at(t += 20, [&] {
+    for (const QPoint& p : GetParam().moves(board)) form2->windowHandle()->setPosition(p);
+  });
+  clock.at(t += 100, [&] {
+    afterManager = form2->geometry().center();
+    form2->windowHandle()->setPosition(playerPuts);
+  });
+  clock.at(t += 100, [&] { afterPlayer = form2->geometry().topLeft(); });
+  clickLink(t + 600, form2->Label4);
+  clock.runUntil([&] { return boardClosed() || clock.now() > t + 5000; });
+
+  // The two centres lie half a pixel apart each way: the sizes are odd and even.
+  const auto off = [&](QPoint p) {
+    return std::max(std::abs(p.x() - board.center().x()), std::abs(p.y() - board.center().y()));
+  };
+  EXPECT_LE(off(centredAt), 1) << "centred as it maps";
+  EXPECT_LE(off(afterManager), 1) << "back on the board's centre";
+  EXPECT_EQ(afterPlayer, playerPuts) << "where the player put it";
+  EXPECT_TRUE(boardClosed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, WindowManagerPlaces,
+    ::testing::Values(
+        Placement{"in the screen's corner", [](const QRect&) { return std::vector<QPoint>{{0, 20}}; }},
+        Placement{"below the board",
+                  [](const QRect& b) { return std::vector<QPoint>{{b.left(), b.bottom() - 100}}; }},
+        Placement{"twice in one turn", [](const QRect& b) {
+                    return std::vector<QPoint>{{0, 20}, {b.left() + 10, b.bottom() - 100}};
+                  }}));
 
 class OnTheBoard : public GameTest {
  protected:
