@@ -85,7 +85,7 @@ def main():
     row("  start-up, in process", "ms", field(runs, "game-inproc-startup", "startup_ms"),
         "bare window + 1 label", field(runs, "bare-text-inproc", "startup_ms"), "(info)", lambda s, q: True)
     row("  start-up, in process", "ms", field(runs, "game-inproc-startup", "startup_ms"),
-        "bare + label + SDL2_mixer", field(runs, "bare-sound-inproc", "startup_ms"), "(info)", lambda s, q: True)
+        "bare + label + SDL2", field(runs, "bare-sound-inproc", "startup_ms"), "(info)", lambda s, q: True)
     row("  CPU time to the first frame", "ms", field(runs, "game-inproc-startup", "startup_cpu_ms"),
         "bare window", field(runs, "bare-inproc", "startup_cpu_ms"), "(info)", lambda s, q: True)
 
