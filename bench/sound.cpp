@@ -6,7 +6,9 @@
 // each time: the device opened, the music started, 24 effects 0.25 s apart
 // (a new one cuts the last off), then the music alone.
 // Usage: timpa_bench_sound_<kind> GAME_DIR [SECONDS_OF_MUSIC_ALONE]
-// Prints a "BENCH {json}" line: the time to open the device, CPU of the
+// Prints a "BENCH {json}" line: the time to open the device (and from the
+// launch, under timpa_bench_launch, the loader's share included; and the
+// CPU time to then, which the loader's share is in either way), CPU of the
 // effects part and of the music alone, peak memory. Under SDL's disk driver
 // the recording is what a player would hear.
 #include <chrono>
@@ -142,9 +144,10 @@ int main(int argc, char** argv) {
   const QByteArray effects[] = {media::readEffect(*pack, "rotate"), media::readEffect(*pack, "strik"),
                                 media::readEffect(*pack, "kare")};
   Player player;
+  const std::int64_t launched = bench::launchNs();
   const std::int64_t t0 = bench::nowNs(), c0 = bench::processCpuNs();
   if (!player.open()) return 1;
-  const std::int64_t opened = bench::nowNs();
+  const std::int64_t opened = bench::nowNs(), cpuOpened = bench::processCpuNs();
   player.music(dir + "/fon.wav");
   for (int i = 0; i < 24; ++i) {
     player.effect(effects[i % 8 == 7 ? 1 : 0]);
@@ -155,11 +158,11 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(std::chrono::duration<double>(alone));
   const std::int64_t c2 = bench::processCpuNs(), t2 = bench::nowNs();
   std::printf(
-      "BENCH {\"kind\":\"%s\",\"open_ms\":%.3f,\"effects_cpu_pct\":%.3f,\"alone_cpu_pct\":%.3f,"
-      "\"hwm_kb\":%ld,\"rss_kb\":%ld}\n",
-      kKind, bench::ms(opened - t0), 100.0 * double(c1 - c0) / double(t1 - t0),
-      100.0 * double(c2 - c1) / double(t2 - t1), bench::statusKb("self", "VmHWM"),
-      bench::statusKb("self", "VmRSS"));
+      "BENCH {\"kind\":\"%s\",\"open_ms\":%.3f,\"launch_to_open_ms\":%.3f,\"cpu_to_open_ms\":%.3f,"
+      "\"effects_cpu_pct\":%.3f,\"alone_cpu_pct\":%.3f,\"hwm_kb\":%ld,\"rss_kb\":%ld}\n",
+      kKind, bench::ms(opened - t0), launched < 0 ? -1.0 : bench::ms(opened - launched), bench::ms(cpuOpened),
+      100.0 * double(c1 - c0) / double(t1 - t0), 100.0 * double(c2 - c1) / double(t2 - t1),
+      bench::statusKb("self", "VmHWM"), bench::statusKb("self", "VmRSS"));
   std::fflush(stdout);
   std::_Exit(0);  // the recording ends here for every kind alike
 }
