@@ -14,10 +14,18 @@ def wav_data(path):
 M=wav_data(sys.argv[1])
 def decompose(path):
     R=array.array('h'); R.frombytes(open(path,'rb').read())
-    r0=next(i for i,v in enumerate(R) if v); m0=next(i for i,v in enumerate(M) if v)
-    b0=r0-m0; b0-=b0%2
+    # Where the music starts: found by stretches of it heard with no effect
+    # on top (a game's preview plays its effects before the music).
+    raw=R.tobytes()
+    b0=len(R)
+    for k in range(0,len(M)-64,8192):
+        key=M[k:k+64].tobytes()
+        at=raw.find(key)
+        while at>=0 and at%4!=(2*k)%4: at=raw.find(key,at+2)
+        if at>=0 and any(M[k:k+64]):
+            b0=at//2-k; break
     L=len(M)
-    D=[R[b0+i]-M[i%L] for i in range(len(R)-b0)]
+    D=[R[i]-(M[(i-b0)%L] if i>=b0 else 0) for i in range(len(R))]
     runs=[]; start=None; last=None
     for i,v in enumerate(D):
         if v:
