@@ -3,8 +3,8 @@
 // its launch to its first frame and its peak memory, then quits; with
 // --stay it stays open for an outside watcher. --text adds one label, to
 // show what a window pays for its first line of text (the font database).
-// Built as timpa_bench_bare_sound it also links SDL2_mixer and opens the
-// sound device once shown, as the game does: what a window with sound costs
+// Built as timpa_bench_bare_sound it also links SDL2 and opens the sound
+// device once shown, as the game does: what a window with sound costs
 // before any game code runs (the device only with --stay).
 #include <QApplication>
 #include <QLabel>
@@ -15,7 +15,6 @@
 #include <cstdio>
 #ifdef TIMPA_BENCH_SOUND
 #include <SDL.h>
-#include <SDL_mixer.h>
 #endif
 
 #include "bench/common.h"
@@ -93,7 +92,13 @@ int main(int argc, char** argv) {
   // first sound too.
   if (stay) QTimer::singleShot(0, [] {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    SDL_PauseAudioDevice(SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0), 0);
   });
 #endif
   return QApplication::exec();

@@ -3,6 +3,7 @@
 // pack with its 19 pictures decoded (against libjpeg alone on the same bytes,
 // already in memory). The game folder is TIMPA_GAME_DIR (env) or the build's.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -26,6 +27,28 @@
 // clang-format on
 
 namespace {
+
+long minorFaults() {
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  return use.ru_minflt;
+}
+
+// Pages first written in the timed loop, a run's average: on a virtual
+// machine each costs some microseconds, and they do not show in the parts
+// each timed alone, which reuse their memory.
+class FaultCounter {
+ public:
+  explicit FaultCounter(benchmark::State& state) : state_(state), start_(minorFaults()) {}
+  ~FaultCounter() {
+    state_.counters["faults"] = benchmark::Counter(static_cast<double>(minorFaults() - start_),
+                                                   benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  benchmark::State& state_;
+  long start_;
+};
 
 std::string gameDir() {
   const char* env = std::getenv("TIMPA_GAME_DIR");
@@ -127,6 +150,7 @@ void BM_ShapeLiteral(benchmark::State& state) {
 // 18 faces and the back loaded, every one decoded.
 void BM_PackAndPictures(benchmark::State& state) {
   if (chdir(gameDir().c_str()) != 0) return state.SkipWithError("no game folder");
+  const FaultCounter faults(state);
   for (auto _ : state) {
     const media::PackHandle pack = media::openPack("blq.dll");
     if (!pack) return state.SkipWithError("blq.dll does not open");
@@ -151,6 +175,7 @@ std::vector<QByteArray> pictureBytes() {
 void BM_LibjpegAlone(benchmark::State& state) {
   const std::vector<QByteArray> bytes = pictureBytes();
   if (bytes.empty()) return state.SkipWithError("no blq.dll");
+  const FaultCounter faults(state);
   for (auto _ : state) {
     std::vector<std::vector<unsigned char>> pictures(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -212,12 +237,14 @@ void BM_BackgroundOutlined(benchmark::State& state) {
 // The parts of the game's figure, to tell where its time goes.
 void BM_PackOpen(benchmark::State& state) {
   if (chdir(gameDir().c_str()) != 0) return state.SkipWithError("no game folder");
+  const FaultCounter faults(state);
   for (auto _ : state) benchmark::DoNotOptimize(media::openPack("blq.dll"));
 }
 
 void BM_ReadEntries(benchmark::State& state) {
   const media::PackHandle pack = levelOnePack();
   if (!pack) return state.SkipWithError("no blq.dll");
+  const FaultCounter faults(state);
   for (auto _ : state) {
     for (int n = 1; n <= board::kPairs; ++n)
       benchmark::DoNotOptimize(media::readRCDATA(*pack, board::faceResource(n)));
@@ -228,6 +255,7 @@ void BM_ReadEntries(benchmark::State& state) {
 void BM_DecodeJpeg(benchmark::State& state) {
   const std::vector<QByteArray> bytes = pictureBytes();
   if (bytes.empty()) return state.SkipWithError("no blq.dll");
+  const FaultCounter faults(state);
   for (auto _ : state)
     for (const QByteArray& jpeg : bytes)
       benchmark::DoNotOptimize(format::decodeJpeg(jpeg, format::tileSize(format::kStandard), format::kPackJpeg));

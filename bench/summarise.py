@@ -85,7 +85,7 @@ def main():
     row("  start-up, in process", "ms", field(runs, "game-inproc-startup", "startup_ms"),
         "bare window + 1 label", field(runs, "bare-text-inproc", "startup_ms"), "(info)", lambda s, q: True)
     row("  start-up, in process", "ms", field(runs, "game-inproc-startup", "startup_ms"),
-        "bare + label + SDL2_mixer", field(runs, "bare-sound-inproc", "startup_ms"), "(info)", lambda s, q: True)
+        "bare + label + SDL2", field(runs, "bare-sound-inproc", "startup_ms"), "(info)", lambda s, q: True)
     row("  CPU time to the first frame", "ms", field(runs, "game-inproc-startup", "startup_cpu_ms"),
         "bare window", field(runs, "bare-inproc", "startup_cpu_ms"), "(info)", lambda s, q: True)
 
@@ -102,14 +102,14 @@ def main():
                 if not r.get("failed") and r.get(cpu, -1) >= 0 and r.get(wall, 0) > 0]
 
     cpu_start = share("game-watch", "cpu_start_ms", "wall_ms")
-    row("CPU during start sequence, all threads", "% of wall", cpu_start, "limit", [3.0],
-        "<= 3 %", lambda s, q: s[0] <= 3.0, ratio=stats(cpu_start)[0] / 3.0 if cpu_start else None)
+    row("CPU during start sequence, all threads", "% of wall", cpu_start, "limit", [2.5],
+        "<= 2.5 %", lambda s, q: s[0] <= 2.5, ratio=stats(cpu_start)[0] / 2.5 if cpu_start else None)
     cpu_start_in = share("game-inproc", "cpu_start_ms", "wall_ms")
-    row("CPU during start sequence, in process", "% of wall", cpu_start_in, "limit", [3.0],
-        "<= 3 %", lambda s, q: s[0] <= 3.0, ratio=stats(cpu_start_in)[0] / 3.0 if cpu_start_in else None)
+    row("CPU during start sequence, in process", "% of wall", cpu_start_in, "limit", [2.5],
+        "<= 2.5 %", lambda s, q: s[0] <= 2.5, ratio=stats(cpu_start_in)[0] / 2.5 if cpu_start_in else None)
     idle = share("game-watch", "idle_cpu_ms", "idle_wall_ms")
-    row("CPU idle in play, 10 s", "% of wall", idle, "limit", [0.5],
-        "<= 0.5 %", lambda s, q: s[0] <= 0.5, ratio=stats(idle)[0] / 0.5 if idle else None)
+    row("CPU idle in play, 10 s", "% of wall", idle, "limit", [0.3],
+        "<= 0.3 %", lambda s, q: s[0] <= 0.3, ratio=stats(idle)[0] / 0.3 if idle else None)
 
     row("press -> first repaint, p95", "ms", field(runs, "game-inproc", "press_p95_ms"),
         "one turning step", [10.0], "<= 1.5x", lambda s, q: q <= 1.5)

@@ -23,7 +23,7 @@ class Audio {
   virtual void playMusic() = 0;
 };
 
-// The audio every caller uses; SDL2_mixer unless a test installed another.
+// The audio every caller uses; the device unless a test installed another.
 // The device opens on first use (or when prepared), once per process.
 Audio& audio();
 // Installs `a` (not owned) for tests; nullptr goes back to the device.

@@ -1,5 +1,6 @@
 #pragma once
-// The SDL2_mixer audio, made on first use and closed at exit.
+// The game's own two-voice mix on SDL2's audio, made on first use and
+// closed at exit.
 #include "media/audio.h"
 
 namespace media {

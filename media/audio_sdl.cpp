@@ -1,14 +1,16 @@
-// SDL2_mixer behind the Audio face. Only the audio subsystem is started:
-// video belongs to Qt.
+// The game's own two-voice mix on SDL2's audio. Only the audio subsystem is
+// started: video belongs to Qt.
 #include <climits>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <map>
+#include <mutex>
 
 #include "media/audio_device.h"
 #include "media/error.h"
+#include "media/mixer.h"
 #include "media/musicstream.h"
 #include "media/sdl_lib.h"
 #include "media/wavecheck.h"
@@ -16,8 +18,6 @@
 namespace media {
 
 namespace {
-
-constexpr int kEffectChannel = 0;
 
 // What the desktop's volume controls list the game's sound under, so a
 // player can find it to quiet the music. A player's own SDL_APP_NAME and
@@ -28,25 +28,69 @@ void nameTheStream(const SdlLib& s) {
   s.SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Звуки и музыка");
 }
 
-// The real device if there is one, else SDL's silent one: the game then
-// runs mute but still decodes, so a broken music file is still found.
-const SdlLib* openDeviceOrSilence() {
-  const SdlLib* s = sdl();
-  if (!s) return nullptr;
-  const auto open = [s] {
-    // SDL would otherwise take SIGINT and SIGTERM for itself, and the game,
-    // which never asks SDL for events, could then not be stopped by them.
-    s->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    nameTheStream(*s);
-    if (s->InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    if (s->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
-    s->QuitSubSystem(SDL_INIT_AUDIO);
+struct Device {
+  const SdlLib* sdl = nullptr;
+  SDL_AudioDeviceID id = 0;
+  SDL_AudioSpec spec{};
+  std::unique_ptr<TwoVoices> voices;
+};
+
+void SDLCALL mixInto(void* voices, Uint8* out, int len) { static_cast<TwoVoices*>(voices)->fill(out, len); }
+
+// 16-bit stereo at 44.1 kHz, or what the card makes of it; blocks of 1024
+// frames, as SDL_mixer asked for them.
+bool openOn(const SdlLib& s, Device& d) {
+  if (s.InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = mixInto;
+  // The voices need the format the device takes: made first, told it
+  // after, before the device (opened paused) first asks them.
+  auto voices = std::make_unique<TwoVoices>(s, want);
+  want.userdata = voices.get();
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID id = s.OpenAudioDevice(
+      nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (id == 0) {
+    s.QuitSubSystem(SDL_INIT_AUDIO);
     return false;
-  };
-  if (open()) return s;
-  s->SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-  return open() ? s : nullptr;
+  }
+  voices->setDevice(have);
+  d = Device{&s, id, have, std::move(voices)};
+  s.PauseAudioDevice(id, 0);
+  return true;
 }
+
+// The real device if there is one, else SDL's silent one: the game then
+// runs mute but still reads its music, so a broken file is still found.
+Device openDeviceOrSilence() {
+  Device d;
+  const SdlLib* s = sdl();
+  if (!s) return d;
+  // SDL would otherwise take SIGINT and SIGTERM for itself, and the game,
+  // which never asks SDL for events, could then not be stopped by them.
+  s->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  nameTheStream(*s);
+  if (openOn(*s, d)) return d;
+  s->SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  openOn(*s, d);
+  return d;
+}
+
+// Holds the device's lock while the voices change.
+class Locked {
+ public:
+  explicit Locked(const Device& d) : d_(d) { d_.sdl->LockAudioDevice(d_.id); }
+  ~Locked() { d_.sdl->UnlockAudioDevice(d_.id); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+
+ private:
+  const Device& d_;
+};
 
 class SdlAudio final : public Audio {
  public:
@@ -62,14 +106,10 @@ class SdlAudio final : public Audio {
   ~SdlAudio() override {
     // A device still being opened is waited for, so it is closed too.
     if (!tried_ && pending_.valid()) ensureOpen();
-    if (!sdl_) return;
-    const SdlLib& s = *sdl_;
-    s.HaltChannel(-1);
-    s.HaltMusic();
-    for (auto& [name, effect] : effects_) s.FreeChunk(effect.chunk);
-    if (music_) s.FreeMusic(music_);
-    s.CloseAudio();
-    s.MixQuit();
+    if (!device_.sdl) return;
+    const SdlLib& s = *device_.sdl;
+    s.CloseAudioDevice(device_.id);  // its thread ends here, before the voices go
+    device_.voices.reset();
     s.QuitSubSystem(SDL_INIT_AUDIO);
     s.Quit();
   }
@@ -79,17 +119,20 @@ class SdlAudio final : public Audio {
   void prepare() {
     if (tried_ || pending_.valid()) return;
     pending_ = std::async(std::launch::async, [] {
-      const SdlLib* s = openDeviceOrSilence();
+      Device d = openDeviceOrSilence();
       // SDL keeps an error buffer for each thread, and frees it only for
       // threads of its own.
       if (const SdlLib* lib = sdl()) lib->TLSCleanup();
-      return s;
+      return d;
     });
   }
 
   void playEffect(const std::string& name, const QByteArray& wave) override {
     if (!ensureOpen()) return;
-    if (Mix_Chunk* chunk = chunkFor(name, wave)) sdl_->PlayChannelTimed(kEffectChannel, chunk, 0, -1);
+    if (std::shared_ptr<const Sound> sound = soundOf(name, wave)) {
+      const Locked lock(device_);
+      device_.voices->playEffect(std::move(sound));
+    }
   }
 
   void openMusic(const std::string& path) override {
@@ -97,62 +140,48 @@ class SdlAudio final : public Audio {
     if (!ensureOpen())
       throw Error("Не удалось открыть файл " + file + ": нет даже беззвучного устройства");
     const std::string failed = "Не удалось открыть файл " + file + ": ";
-    SDL_RWops* rw = openMusicStream(*sdl_, path, failed);
-    // From a stream, SDL_mixer picks the decoder by the content, not by the
-    // ".wav" in the name. It closes the stream, also when it fails.
-    Mix_Music* music = sdl_->LoadMUS_RW(rw, 1);
-    if (!music) throw Error(failed + sdl_->GetError());
-    if (music_) {
-      sdl_->HaltMusic();
-      sdl_->FreeMusic(music_);
-    }
-    music_ = music;
+    auto music = std::make_unique<MusicFile>(path, failed);
+    const Locked lock(device_);
+    if (!device_.voices->setMusic(std::move(music))) throw Error(failed + device_.sdl->GetError());
   }
 
   void playMusic() override {
-    if (music_) sdl_->PlayMusic(music_, -1);
+    if (!device_.sdl) return;
+    const Locked lock(device_);
+    device_.voices->playMusic();
   }
 
  private:
   bool ensureOpen() {
     if (!tried_) {
-      sdl_ = pending_.valid() ? pending_.get() : openDeviceOrSilence();
+      device_ = pending_.valid() ? pending_.get() : openDeviceOrSilence();
       tried_ = true;
     }
-    return sdl_ != nullptr;
+    return device_.sdl != nullptr;
   }
 
   // The same few effects play over and over ("rotate" at every turn), so
-  // each name keeps its decoded chunk while its bytes stay the same.
-  Mix_Chunk* chunkFor(const std::string& name, const QByteArray& wave) {
+  // each name keeps its converted sound while its bytes stay the same.
+  std::shared_ptr<const Sound> soundOf(const std::string& name, const QByteArray& wave) {
     auto it = effects_.find(name);
-    if (it != effects_.end() && it->second.wave == wave) return it->second.chunk;
-    if (it != effects_.end()) {
-      sdl_->FreeChunk(it->second.chunk);  // halts it first if still playing
-      effects_.erase(it);
-    }
+    if (it != effects_.end() && it->second.wave == wave) return it->second.sound;
+    if (it != effects_.end()) effects_.erase(it);  // the voice keeps its own hold while it plays
     // Anything else could make SDL set gigabytes aside for a few bytes.
-    if (wave.size() > INT_MAX || !effectFits(wave)) return nullptr;
-    SDL_RWops* rw = sdl_->RWFromConstMem(wave.constData(), static_cast<int>(wave.size()));
-    if (!rw) return nullptr;
-    // Closed here: SDL_mixer 2.6 leaves it open when it knows no decoder for
-    // the bytes, even when asked to close it.
-    Mix_Chunk* chunk = sdl_->LoadWAV_RW(rw, 0);
-    sdl_->RWclose(rw);
-    if (chunk) effects_.emplace(name, Effect{wave, chunk});
-    return chunk;
+    if (!effectFits(wave)) return nullptr;
+    std::shared_ptr<const Sound> sound = soundFor(*device_.sdl, device_.spec, wave);
+    if (sound) effects_.emplace(name, Effect{wave, sound});
+    return sound;
   }
 
   struct Effect {
     QByteArray wave;
-    Mix_Chunk* chunk;
+    std::shared_ptr<const Sound> sound;
   };
 
-  std::future<const SdlLib*> pending_;
+  std::future<Device> pending_;
   bool tried_ = false;
-  const SdlLib* sdl_ = nullptr;  // set once the device is open
+  Device device_;  // its library set once the device is open
   std::map<std::string, Effect> effects_;
-  Mix_Music* music_ = nullptr;
 };
 
 SdlAudio& device() {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -12,88 +13,10 @@
 
 #include "media/error.h"
 #include "media/oserror.h"
-#include "media/sdl_lib.h"
-#include "media/wavecheck.h"
 
 namespace media {
 
 namespace {
-
-struct Source {
-  const SdlLib* sdl;
-  int fd;
-  MusicImage image;
-  std::uint64_t pos = 0;
-};
-
-Source& sourceOf(SDL_RWops* rw) { return *static_cast<Source*>(rw->hidden.unknown.data1); }
-
-Sint64 streamSize(SDL_RWops* rw) { return static_cast<Sint64>(sourceOf(rw).image.total); }
-
-Sint64 streamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-  Source& s = sourceOf(rw);
-  const Sint64 base = whence == RW_SEEK_SET   ? 0
-                      : whence == RW_SEEK_CUR ? static_cast<Sint64>(s.pos)
-                                              : static_cast<Sint64>(s.image.total);
-  const Sint64 to = base + offset;
-  if (to < 0) return s.sdl->SetError("seek before the start");
-  s.pos = static_cast<std::uint64_t>(to);
-  return to;
-}
-
-// Fills `n` bytes at `at` of the stream: the header, the file's stretch,
-// zeros for anything the file no longer gives.
-void fill(const Source& s, std::uint64_t at, char* out, std::size_t n) {
-  const MusicImage& im = s.image;
-  const auto head = static_cast<std::uint64_t>(im.head.size());
-  while (n > 0) {
-    std::size_t got = 0;
-    if (at < head) {
-      got = static_cast<std::size_t>(std::min<std::uint64_t>(n, head - at));
-      std::memcpy(out, im.head.constData() + at, got);
-    } else if (at < head + im.length) {
-      const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n, head + im.length - at));
-      ssize_t r;
-      do r = ::pread(s.fd, out, want, static_cast<off_t>(im.from + at - head));
-      while (r < 0 && errno == EINTR);
-      got = r > 0 ? static_cast<std::size_t>(r) : 0;
-      if (got == 0) {  // cut short or unreadable since it was opened
-        got = want;
-        std::memset(out, 0, got);
-      }
-    } else {
-      got = n;
-      std::memset(out, 0, got);
-    }
-    at += got;
-    out += got;
-    n -= got;
-  }
-}
-
-size_t streamRead(SDL_RWops* rw, void* ptr, size_t size, size_t maxnum) {
-  Source& s = sourceOf(rw);
-  if (size == 0 || s.pos >= s.image.total) return 0;
-  const std::uint64_t left = s.image.total - s.pos;
-  const size_t count = static_cast<size_t>(std::min<std::uint64_t>(maxnum, left / size));
-  fill(s, s.pos, static_cast<char*>(ptr), count * size);
-  s.pos += count * size;
-  return count;
-}
-
-size_t streamWrite(SDL_RWops* rw, const void*, size_t, size_t) {
-  sourceOf(rw).sdl->SetError("the music is read only");
-  return 0;
-}
-
-int streamClose(SDL_RWops* rw) {
-  Source* s = &sourceOf(rw);
-  const SdlLib* sdl = s->sdl;
-  ::close(s->fd);
-  delete s;
-  sdl->FreeRW(rw);
-  return 0;
-}
 
 // Closes the file on every way out but the one that hands it on.
 struct FileGuard {
@@ -104,9 +27,26 @@ struct FileGuard {
   int release() { return std::exchange(fd, -1); }
 };
 
+constexpr unsigned kPcm = 1, kFloat = 3, kExtensible = 0xfffe;
+
+// The sample layout of a checked format chunk, as SDL takes it; 0 for one
+// the game does not play.
+SDL_AudioFormat sampleFormat(const QByteArray& head, unsigned bits) {
+  // The rebuilt header: "RIFF" size "WAVE" "fmt " size, then the chunk.
+  const char* fmt = head.constData() + 20;
+  const auto chunk = qFromLittleEndian<quint32>(head.constData() + 16);
+  unsigned tag = qFromLittleEndian<quint16>(fmt);
+  if (tag == kExtensible && chunk >= 26) tag = qFromLittleEndian<quint16>(fmt + 24);
+  if (tag == kPcm && bits == 8) return AUDIO_U8;
+  if (tag == kPcm && bits == 16) return AUDIO_S16LSB;
+  if (tag == kPcm && (bits == 24 || bits == 32)) return AUDIO_S32LSB;
+  if (tag == kFloat && bits == 32) return AUDIO_F32LSB;
+  return 0;
+}
+
 }  // namespace
 
-SDL_RWops* openMusicStream(const SdlLib& sdl, const std::string& path, const std::string& failed) {
+MusicFile::MusicFile(const std::string& path, const std::string& failed) {
   // Not blocking, so a pipe with no writer cannot hold the game here.
   FileGuard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
   if (file.fd < 0) throw Error(failed + osErrorText(errno));
@@ -117,20 +57,58 @@ SDL_RWops* openMusicStream(const SdlLib& sdl, const std::string& path, const std
     throw Error(failed + "ошибка ввода-вывода");
   MusicImage image = musicImage(reader);
   if (!image.fault.empty()) throw Error(failed + image.fault);
-  // The music is a WAVE file. Anything else would reach whichever decoder
-  // claims it, at whatever cost it sets (a MIDI file that claims thousands
-  // of tracks keeps a core busy for as long as it plays).
+  // Anything but a WAVE is refused: the music is one.
   if (image.head.isEmpty()) throw Error(failed + "данные повреждены");
-  SDL_RWops* rw = sdl.AllocRW();
-  if (!rw) throw Error(failed + "не хватает памяти");
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->size = streamSize;
-  rw->seek = streamSeek;
-  rw->read = streamRead;
-  rw->write = streamWrite;
-  rw->close = streamClose;
-  rw->hidden.unknown.data1 = new Source{&sdl, file.release(), std::move(image)};
-  return rw;
+  const char* fmt = image.head.constData() + 20;
+  channels_ = qFromLittleEndian<quint16>(fmt + 2);
+  rate_ = static_cast<int>(qFromLittleEndian<quint32>(fmt + 4));
+  const unsigned bits = qFromLittleEndian<quint16>(fmt + 14);
+  format_ = sampleFormat(image.head, bits);
+  if (format_ == 0) throw Error(failed + "такой формат не поддерживается");
+  inFrame_ = static_cast<std::size_t>(channels_) * bits / 8;
+  outFrame_ = static_cast<std::size_t>(channels_) * SDL_AUDIO_BITSIZE(format_) / 8;
+  length_ = image.length / inFrame_ * inFrame_;
+  if (length_ == 0) throw Error(failed + "данные повреждены");
+  image_ = std::move(image);
+  fd_ = file.release();
+}
+
+MusicFile::~MusicFile() { ::close(fd_); }
+
+// `n` bytes of the file's sound data from pos_, zeros where the file ends
+// short of what it had.
+void MusicFile::readRaw(unsigned char* out, std::size_t n) {
+  while (n > 0) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(n, length_ - pos_));
+    ssize_t r;
+    do r = ::pread(fd_, out, want, static_cast<off_t>(image_.from + pos_));
+    while (r < 0 && errno == EINTR);
+    std::size_t got = r > 0 ? static_cast<std::size_t>(r) : 0;
+    if (got == 0) {  // cut short or unreadable since it was opened
+      got = want;
+      std::memset(out, 0, got);
+    }
+    out += got;
+    n -= got;
+    pos_ += got;
+    if (pos_ == length_) pos_ = 0;
+  }
+}
+
+void MusicFile::read(unsigned char* out, std::size_t n) {
+  if (inFrame_ == outFrame_) return readRaw(out, n);
+  // 24-bit samples widen in place to 32, from the last one back.
+  const std::size_t frames = n / outFrame_;
+  const std::size_t samples = frames * static_cast<std::size_t>(channels_);
+  readRaw(out, samples * 3);
+  for (std::size_t i = samples; i-- > 0;) {
+    unsigned char* to = out + i * 4;
+    const unsigned char* from = out + i * 3;
+    to[3] = from[2];
+    to[2] = from[1];
+    to[1] = from[0];
+    to[0] = 0;
+  }
 }
 
 }  // namespace media

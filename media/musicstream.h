@@ -1,19 +1,49 @@
 #pragma once
-// The music file as a stream SDL_mixer reads while it plays.
+// The music file, read from the file as it plays, never held whole.
+#include <SDL_audio.h>
+
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
-struct SDL_RWops;
+#include "media/wavecheck.h"
 
 namespace media {
 
-struct SdlLib;
+class MusicFile {
+ public:
+  // Opens `path`: a regular file only (a device or a pipe never ends), and
+  // a RIFF WAVE of plain samples only. Throws an Error starting with
+  // `failed` when the file cannot be used.
+  MusicFile(const std::string& path, const std::string& failed);
+  ~MusicFile();
+  MusicFile(const MusicFile&) = delete;
+  MusicFile& operator=(const MusicFile&) = delete;
 
-// Opens `path` (a regular file only: a device or a pipe never ends; and a
-// RIFF WAVE only, never another decoder's format) and returns the stream of
-// its musicImage, read from the file on demand. The stream always holds
-// exactly its size: what the file lost meanwhile reads as silence, so the
-// decoder never meets an end it was not told of. Throws an Error starting
-// with `failed` when the file cannot be used.
-SDL_RWops* openMusicStream(const SdlLib& sdl, const std::string& path, const std::string& failed);
+  // The samples as read() gives them.
+  SDL_AudioFormat format() const { return format_; }
+  int channels() const { return channels_; }
+  int rate() const { return rate_; }
+  // Whole frames read() gives per frame of the file: 24-bit samples come
+  // out as 32-bit ones.
+  std::size_t frameBytes() const { return outFrame_; }
+
+  // Fills `n` bytes (whole frames) with the sound from where the last call
+  // stopped, from its start again past its end. What the file lost since
+  // it was opened reads as silence, so the music never stalls.
+  void read(unsigned char* out, std::size_t n);
+
+ private:
+  void readRaw(unsigned char* out, std::size_t n);
+
+  int fd_ = -1;
+  MusicImage image_;
+  std::uint64_t length_ = 0;  // whole frames of the file's sound data
+  std::uint64_t pos_ = 0;     // in the file's sound data
+  SDL_AudioFormat format_ = 0;
+  int channels_ = 0;
+  int rate_ = 0;
+  std::size_t inFrame_ = 0, outFrame_ = 0;
+};
 
 }  // namespace media

@@ -10,7 +10,7 @@ namespace {
 
 // By soname, from the system's library path only: never from the game's
 // folder or the working directory.
-constexpr const char* kMixer = "libSDL2_mixer-2.0.so.0";
+constexpr const char* kSdl = "libSDL2-2.0.so.0";
 
 template <typename F>
 bool bind(void* lib, const char* name, F& f) {
@@ -19,21 +19,21 @@ bool bind(void* lib, const char* name, F& f) {
 }
 
 bool load(SdlLib& s) {
-  // SDL2_mixer brings SDL2 in; dlsym finds SDL's functions through it.
-  void* lib = dlopen(kMixer, RTLD_NOW | RTLD_LOCAL);
+  void* lib = dlopen(kSdl, RTLD_NOW | RTLD_LOCAL);
   if (!lib) return false;
   return bind(lib, "SDL_SetHint", s.SetHint) && bind(lib, "SDL_SetHintWithPriority", s.SetHintWithPriority) &&
          bind(lib, "SDL_InitSubSystem", s.InitSubSystem) && bind(lib, "SDL_QuitSubSystem", s.QuitSubSystem) &&
          bind(lib, "SDL_Quit", s.Quit) && bind(lib, "SDL_GetError", s.GetError) &&
-         bind(lib, "SDL_SetError", s.SetError) && bind(lib, "SDL_AllocRW", s.AllocRW) &&
-         bind(lib, "SDL_FreeRW", s.FreeRW) && bind(lib, "SDL_RWFromConstMem", s.RWFromConstMem) &&
-         bind(lib, "SDL_RWclose", s.RWclose) && bind(lib, "SDL_TLSCleanup", s.TLSCleanup) &&
-         bind(lib, "Mix_OpenAudio", s.OpenAudio) && bind(lib, "Mix_CloseAudio", s.CloseAudio) &&
-         bind(lib, "Mix_Quit", s.MixQuit) && bind(lib, "Mix_LoadWAV_RW", s.LoadWAV_RW) &&
-         bind(lib, "Mix_FreeChunk", s.FreeChunk) && bind(lib, "Mix_PlayChannelTimed", s.PlayChannelTimed) &&
-         bind(lib, "Mix_HaltChannel", s.HaltChannel) && bind(lib, "Mix_LoadMUS_RW", s.LoadMUS_RW) &&
-         bind(lib, "Mix_FreeMusic", s.FreeMusic) && bind(lib, "Mix_PlayMusic", s.PlayMusic) &&
-         bind(lib, "Mix_HaltMusic", s.HaltMusic);
+         bind(lib, "SDL_RWFromConstMem", s.RWFromConstMem) && bind(lib, "SDL_TLSCleanup", s.TLSCleanup) &&
+         bind(lib, "SDL_OpenAudioDevice", s.OpenAudioDevice) &&
+         bind(lib, "SDL_CloseAudioDevice", s.CloseAudioDevice) &&
+         bind(lib, "SDL_PauseAudioDevice", s.PauseAudioDevice) &&
+         bind(lib, "SDL_LockAudioDevice", s.LockAudioDevice) &&
+         bind(lib, "SDL_UnlockAudioDevice", s.UnlockAudioDevice) && bind(lib, "SDL_LoadWAV_RW", s.LoadWAV_RW) &&
+         bind(lib, "SDL_FreeWAV", s.FreeWAV) && bind(lib, "SDL_BuildAudioCVT", s.BuildAudioCVT) &&
+         bind(lib, "SDL_ConvertAudio", s.ConvertAudio) && bind(lib, "SDL_MixAudioFormat", s.MixAudioFormat) &&
+         bind(lib, "SDL_NewAudioStream", s.NewAudioStream) && bind(lib, "SDL_AudioStreamPut", s.AudioStreamPut) &&
+         bind(lib, "SDL_AudioStreamGet", s.AudioStreamGet) && bind(lib, "SDL_FreeAudioStream", s.FreeAudioStream);
 }
 
 }  // namespace

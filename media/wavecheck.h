@@ -1,5 +1,6 @@
 #pragma once
-// SDL_mixer trusts the sizes in a WAVE file; these checks stand before it.
+// No reader of ours trusts the sizes in a WAVE file; these checks stand
+// before it.
 // The checks of a WAVE are the pack format's (format/wave.h); the music
 // file's own walk is here.
 #include <QByteArray>
@@ -16,17 +17,16 @@ using format::effectFits;
 using format::formatFault;
 using format::waveWhole;
 
-// A music file as SDL_mixer 2.6 may be given it. Its WAVE and AIFF reader
-// trusts every size and count in the file: metadata chunks (LIST, smpl,
-// id3, NAME) make it read and write past its buffers, and 256 channels
-// (kept in a byte) divide by zero. So a RIFF WAVE goes over as its format
-// and sound data alone, checked; AIFF and WAVE without "RIFF" are refused;
-// anything else goes as it is, to the other decoders.
+// A music file as the game reads it. A reader that trusted every size and
+// count in the file would read and write past its buffers on metadata
+// chunks (LIST, smpl, id3, NAME), as SDL_mixer 2.6 did, so a RIFF WAVE is
+// taken as its format and sound data alone, checked; AIFF and WAVE without
+// "RIFF" are refused, and anything else comes back with no header.
 //
 // Music plays for as long as the game runs, so it is read from the file as
-// it plays, never held whole: SDL_mixer gets `head`, then `length` bytes of
-// the file from `from`, then zeros up to `total` bytes (a pad byte, or what
-// the file lost after it was opened).
+// it plays, never held whole: `head` is a rebuilt RIFF header, then come
+// `length` bytes of the file from `from`, then zeros up to `total` bytes (a
+// pad byte, or what the file lost after it was opened).
 struct MusicImage {
   QByteArray head;        // a rebuilt RIFF header, or nothing
   std::uint64_t from = 0;

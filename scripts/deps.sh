@@ -13,7 +13,7 @@ play=(
   ninja-build
   pkg-config
   qt6-base-dev
-  libsdl2-mixer-dev
+  libsdl2-dev
   libzip-dev
   libjpeg-dev
   libxcb1-dev
@@ -27,6 +27,7 @@ play=(
 )
 test=(
   git
+  libsdl2-mixer-dev
   libqt6test6
   libgtest-dev
   libbenchmark-dev

@@ -17,7 +17,7 @@ depends=$(field Depends)
 note "Depends: $depends"
 has() { grep -Eq "(^|, )$2( |,|$)" <<<"$1"; }
 # Each a package the game cannot start, or lay out its labels, without.
-for want in libqt6core6 libqt6gui6 libqt6widgets6 libsdl2-mixer-2.0-0 'libzip[0-9]' libjpeg62-turbo \
+for want in libqt6core6 libqt6gui6 libqt6widgets6 libsdl2-2.0-0 'libzip[0-9]' libjpeg62-turbo \
   fonts-dejavu-core fonts-dejavu-extra; do
   has "$depends" "$want" || fail "Depends lacks $want"
 done
