@@ -45,6 +45,9 @@ test=(
   mutter
   sway
   xfwm4
+  gnome-shell
+  awesome
+  util-linux
   picom
   xwayland
   x11-xserver-utils

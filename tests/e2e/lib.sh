@@ -154,14 +154,23 @@ wait_window_gone() {
 }
 
 # Sets X Y WIDTH HEIGHT of window $1: its inside, on the screen (xdotool's
-# own answer is off by the frame for a decorated window).
+# own answer is off by the frame for a decorated window; xwininfo's corner
+# is the outer corner of a border a window manager may give it).
 geometry_of() {
-  local info
+  local info border
   info=$(xwininfo -id "$1") || fail "no window $1"
-  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  border=$(sed -n 's/^ *Border width: *//p' <<<"$info")
+  X=$(($(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info") + border))
+  Y=$(($(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info") + border))
   WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
   HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+# The pointer where it waits between presses (see screen.py rest_pointer).
+rest_pointer() {
+  local sw sh
+  read -r sw sh < <(xdpyinfo | sed -n 's/ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
+  xdotool mousemove $((sw - 1)) $((sh - 1))
 }
 
 # Screenshot of the whole screen into $E2E_SHOTS/<test>-$1.png.
