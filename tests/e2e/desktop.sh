@@ -116,9 +116,13 @@ expect_flag true "after \"Продолжить\""
 second_at=$(board_at "$board")
 read -r x1 y1 <<<"$first_at"
 read -r x2 y2 <<<"$second_at"
-within2 $((x2 - x1)) $((y2 - y1)) ||
-  fail "the second level's board stands at $x2,$y2, the first stood at $x1,$y1"
-note "the second level's board stands where the first did ($x2,$y2)"
+if [ "$DESKTOP_PLACEMENT" = random ]; then
+  note "$DESKTOP places each new window at random: the second level's board stands at $x2,$y2, the first stood at $x1,$y1"
+else
+  within2 $((x2 - x1)) $((y2 - y1)) ||
+    fail "the second level's board stands at $x2,$y2, the first stood at $x1,$y1"
+  note "the second level's board stands where the first did ($x2,$y2)"
+fi
 # Esc counts once the second level's preview is over.
 for _ in $(seq 120); do
   game_running || break

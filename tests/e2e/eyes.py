@@ -349,14 +349,31 @@ class Player:
 
     def tile_look(self, n):
         """A look at tile n's face alone: far quicker than a shot of the
-        board, so a loaded machine still sees the face soon after it shows."""
+        board, so a loaded machine still sees the face soon after it shows.
+        Where X knows the board's window, its own pixels are looked at too:
+        what the game has drawn, which a busy compositor shows later."""
         x, y = tile_origin(n)
         bx, by = geometry(self.win)[:2]
         x0, y0, x1, y1 = scaled((x + CROP_X0, y + CROP_Y0, x + CROP_X1, y + CROP_Y1), self.scale)
         look = Shot.__new__(Shot)
         look.time = time.monotonic()
-        look.crop = x_connection().image("root", bx + x0, by + y0, x1 - x0, y1 - y0)
+        look.crops = []
+        if not on_screen(self.win):
+            try:
+                look.crops.append(x_connection().image(self.win, x0, y0, x1 - x0, y1 - y0))
+            except Failure:
+                pass  # a window of a depth not read
+        look.crops.append(x_connection().image("root", bx + x0, by + y0, x1 - x0, y1 - y0))
         return look
+
+    def taken(self, n, limit=0.5):
+        """Whether tile n leaves its back within limit s of a press."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            if any(c != self.back for c in self.tile_look(n).crops):
+                return True
+            time.sleep(0.01)
+        return False
 
     def wait_face(self, n, limit=10):
         deadline = time.monotonic() + limit
@@ -364,7 +381,7 @@ class Player:
         while True:
             s = self.tile_look(n)
             s.since = since
-            if s.crop == self.faces.get(n):
+            if self.faces.get(n) in s.crops:
                 break
             since = s.time
             if time.monotonic() > deadline:
@@ -384,6 +401,12 @@ class Player:
             seen_a = self.wait_face(a)
             self.click(b, button)
             self.clicks += 2
+            # A busy game may still be in the first tile's last step, where
+            # a press is ignored: a player presses again.
+            if not self.taken(b) and self.faces.get(a) in self.tile_look(a).crops:
+                log("the press on %d was not taken while %d showed its face: pressed again" % (b, a))
+                self.click(b, button)
+                self.clicks += 1
             # Measured from the last look that did not see the face yet: the
             # first tile's second may have begun as early as that.
             late = time.monotonic() - seen_a.since

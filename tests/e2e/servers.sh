@@ -15,7 +15,8 @@
 # Afterwards DISPLAY is the Xvfb, where screenshots and xdotool's input go;
 # DESKTOP_KIND is x11, wayland or xwayland; DESKTOP_COMPOSITED is 1 where a
 # compositor draws the windows; DESKTOP_TITLEBARS is "forced" where the
-# window manager frames every window, asked or not; the game runs on the
+# window manager frames every window, asked or not; DESKTOP_PLACEMENT is
+# "random" where it puts each new window at a random place; the game runs on the
 # desktop's display: WAYLAND_DISPLAY, or GAME_DISPLAY for XWayland.
 # E2E_POINTER_REST is where the pointer waits between presses: "corner"
 # (the screen's bottom right, where a compositor drawing the pointer shows
@@ -341,7 +342,7 @@ start_desktop() {
   esac
   # GNOME Shell wants a screen of at least 1024 rows for the board.
   case $name in gnome_*) start_xvfb "${2:-1280x1024}" ;; *) start_xvfb "${2:-1280x800}" ;; esac
-  DESKTOP=$name DESKTOP_KIND=x11 DESKTOP_COMPOSITED=1 DESKTOP_TITLEBARS=
+  DESKTOP=$name DESKTOP_KIND=x11 DESKTOP_COMPOSITED=1 DESKTOP_TITLEBARS= DESKTOP_PLACEMENT=
   case $name in
     openbox | picom)
       SERVER_NAME=openbox
@@ -388,6 +389,8 @@ start_desktop() {
       ;;
     weston | kwin_wayland | mutter_wayland | sway)
       DESKTOP_KIND=wayland
+      # weston's desktop shell puts each new window at a random place.
+      [ "$name" = weston ] && DESKTOP_PLACEMENT=random
       "nested_$name"
       ;;
     sway_xwayland)
