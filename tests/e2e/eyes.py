@@ -166,8 +166,10 @@ class Player:
                 self.keep(s, "late")
                 # The sweeps last seconds: only looks that far apart can
                 # have missed them all.
-                if s.time - s.since > SWEEP_MISSED:
-                    raise NotMeasured("the preview passed between two looks %.1fs apart" % (s.time - s.since))
+                gap = max(t.time - t.since for t in sweep)
+                if gap > SWEEP_MISSED:
+                    raise NotMeasured("the preview passed while the looks came up to %.1fs apart" % gap)
+                log("looks at most %.2fs apart" % gap)
                 raise Failure("the clock runs while all tiles show the back: "
                               "the preview was over before it was watched")
             if backs < closest[0]:

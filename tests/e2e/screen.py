@@ -493,6 +493,12 @@ def appear(ready, limit=30, exact=True):
     span = times[max(times.index(began) - 1, 0):times.index(changed_at) + 1]
     gap = max((b - a for a, b in zip(span, span[1:])), default=float(limit))
     last = screen()
+    # A busy game or compositor may pause a fade for as long as the watch
+    # waits: then what the square shows has gone on changing since, unseen
+    # from the last change seen until now.
+    if last.region(px, py, px + pw, py + ph) != previous:
+        gap = max(gap, last.time - changed_at)
+        log("the square changed again after the watch had ended, %.2fs after the last change seen" % gap)
     # Across the middle of the square, the board's edges are drawn, not cut out.
     mx, my = px + pw // 2, py + ph // 2
     xs = [x for x in range(first.w) if first.pixel(x, my) != last.pixel(x, my)]
