@@ -56,6 +56,9 @@ PAIR_REST = 2.0
 FACE_STEP = 0.1
 # Looks further apart than this may miss the whole preview after the backs.
 SWEEP_MISSED = 3.0
+# The screen undrawn for longer than this in the preview, but for the hold
+# itself, is a compositor that fell behind.
+STALLED = 2.0
 # Tiles that lie under the result window, and under its corners.
 UNDER_RESULT = set(range(12, 17)) | set(range(21, 26))
 UNDER_RESULT_CORNERS = {12, 16, 21, 25}
@@ -148,6 +151,7 @@ class Player:
             return False
 
         t0 = time.monotonic()
+        frames = screen.Frames()
         s = self.poll("most tiles showing one patterned back", backs_laid, limit)
         log("backs seen %.1fs after the watch began" % (time.monotonic() - t0))
         self.keep(s, "backs")
@@ -169,7 +173,14 @@ class Player:
                 gap = max(t.time - t.since for t in sweep)
                 if gap > SWEEP_MISSED:
                     raise NotMeasured("the preview passed while the looks came up to %.1fs apart" % gap)
-                log("looks at most %.2fs apart" % gap)
+                # Between the sweeps only the hold stands still, and the
+                # screen then shows all faces: a longer time undrawn is a
+                # compositor that could not keep up.
+                stalled = frames.longest_gap()
+                if stalled > STALLED:
+                    raise NotMeasured("the preview passed while the screen went %.1fs undrawn "
+                                      "(X server time)" % stalled)
+                log("looks at most %.2fs apart, the screen at most %.2fs undrawn" % (gap, stalled))
                 raise Failure("the clock runs while all tiles show the back: "
                               "the preview was over before it was watched")
             if backs < closest[0]:

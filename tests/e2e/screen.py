@@ -18,7 +18,7 @@ import sys
 import time
 
 from Xlib import X, Xatom, display, error
-from Xlib.ext import xtest
+from Xlib.ext import damage, xtest
 
 BOARD_W, BOARD_H = 809, 597
 TILE_W, TILE_H = 73, 121
@@ -81,6 +81,7 @@ class XServer:
             raise Failure("no X server on %s (%s)" % (name or os.environ.get("DISPLAY"), e))
         self.root = self.d.screen().root
         self.atoms = {}
+        self.events = []  # events read while waiting for another
 
     def window(self, win):
         return self.root if win == "root" else self.d.create_resource_object("window", int(str(win), 0))
@@ -198,6 +199,50 @@ class XServer:
         finally:
             win.destroy()
             self.d.flush()
+
+
+    def server_time(self):
+        """The X server's time now, in ms: a property changed on a window of
+        our own reports it."""
+        if not hasattr(self, "clock_window"):
+            self.clock_window = self.root.create_window(0, 0, 1, 1, 0, 0, window_class=X.InputOnly,
+                                                        event_mask=X.PropertyChangeMask)
+        prop = self.atom("E2E_CLOCK")
+        self.clock_window.change_property(prop, Xatom.CARDINAL, 32, [0])
+        self.d.flush()
+        while True:
+            e = self.d.next_event()
+            if e.type == X.PropertyNotify and e.window.id == self.clock_window.id:
+                return e.time
+            self.events.append(e)
+
+
+class Frames:
+    """When the screen was drawn, as the X server tells it (damage to the
+    root window and all in it, stamped with the server's time): a busy
+    compositor may not draw for seconds, which no look can make up for."""
+
+    def __init__(self):
+        self.x = x_connection()
+        self.x.d.damage_query_version()
+        self.damage = self.x.root.damage_create(damage.DamageReportRawRectangles)
+        self.times = [self.x.server_time()]
+
+    def drain(self):
+        code = self.x.d.extension_event.DamageNotify
+        events, self.x.events = self.x.events, []
+        while self.x.d.pending_events():
+            events.append(self.x.d.next_event())
+        for e in events:
+            if e.type == code:
+                self.times.append(e.timestamp)
+
+    def longest_gap(self):
+        """The longest time in s the screen went undrawn, from the start
+        until now."""
+        self.drain()
+        times = sorted(self.times + [self.x.server_time()])
+        return max(b - a for a, b in zip(times, times[1:])) / 1000.0
 
 
 _x = None
