@@ -56,9 +56,12 @@ PAIR_REST = 2.0
 FACE_STEP = 0.1
 # Looks further apart than this may miss the whole preview after the backs.
 SWEEP_MISSED = 3.0
-# The screen undrawn for longer than this in the preview, but for the hold
-# itself, is a compositor that fell behind.
-STALLED = 2.0
+# The screen undrawn for longer than this in the preview, longer than the
+# hold, is a compositor that fell behind.
+STALLED = 4.0
+# The game shows more than half the tiles' backs for at least this long
+# from the moment the board is there: a watch that saw them later began late.
+BACKS_LATE = 4.0
 # Tiles that lie under the result window, and under its corners.
 UNDER_RESULT = set(range(12, 17)) | set(range(21, 26))
 UNDER_RESULT_CORNERS = {12, 16, 21, 25}
@@ -153,7 +156,8 @@ class Player:
         t0 = time.monotonic()
         frames = screen.Frames()
         s = self.poll("most tiles showing one patterned back", backs_laid, limit)
-        log("backs seen %.1fs after the watch began" % (time.monotonic() - t0))
+        backs_after = time.monotonic() - t0
+        log("backs seen %.1fs after the watch began" % backs_after)
         self.keep(s, "backs")
         log("backs laid; back %s" % digest(self.back))
 
@@ -171,11 +175,13 @@ class Player:
                 # The sweeps last seconds: only looks that far apart can
                 # have missed them all.
                 gap = max(t.time - t.since for t in sweep)
+                if backs_after > BACKS_LATE:
+                    raise NotMeasured("the backs were first seen %.1fs after the watch began: it began "
+                                      "after the opening sweep was half over" % backs_after)
                 if gap > SWEEP_MISSED:
                     raise NotMeasured("the preview passed while the looks came up to %.1fs apart" % gap)
-                # Between the sweeps only the hold stands still, and the
-                # screen then shows all faces: a longer time undrawn is a
-                # compositor that could not keep up.
+                # Only the hold stands still for seconds: a longer time
+                # undrawn is a compositor that could not keep up.
                 stalled = frames.longest_gap()
                 if stalled > STALLED:
                     raise NotMeasured("the preview passed while the screen went %.1fs undrawn "
