@@ -21,9 +21,9 @@ within2() { awk -v x="$1" -v y="$2" 'BEGIN { exit !(x <= 2 && x >= -2 && y <= 2 
 # moving it, on X11; found against the screen without it elsewhere.
 board_at() {
   if [ "$DESKTOP_KIND" = x11 ]; then
-    $EYES placed "$1" | cut -d' ' -f1,2
+    $EYES placed "$1" | cut -d' ' -f1,2 || fail "where the board stands"
   else
-    $EYES place "$bare" | tr '@,' ' \n' | paste -sd' ' | sed 's/^ *//'
+    $EYES place "$bare" | tr '@,' ' \n' | paste -sd' ' | sed 's/^ *//' || fail "where the board stands"
   fi
 }
 
@@ -37,15 +37,7 @@ exact=""
 [ "$DESKTOP_KIND" = x11 ] && exact=any
 start_game_watched $exact
 read -r place levels gap <<<"$APPEARED"
-if [ -n "$DESKTOP_COMPOSITED" ]; then
-  if [ "$levels" -ge 4 ]; then
-    note "$levels brightness levels while the board faded in"
-  elif awk -v g="$gap" 'BEGIN { exit !(g > 0.1) }'; then
-    unmeasured "the fade in: $levels brightness levels seen, but the looks came up to ${gap}s apart"
-  else
-    fail "the board showed $levels brightness levels between none and all while it faded in (looks at most ${gap}s apart)"
-  fi
-fi
+[ -n "$DESKTOP_COMPOSITED" ] && faded_in "$levels" "$gap"
 if [ "$DESKTOP_KIND" = x11 ]; then
   board=$(wait_window Тимпа 30)
 else

@@ -78,6 +78,19 @@ start_game_watched() {
   APPEARED=$(cat "$E2E_ROOT/appear.out")
 }
 
+# Judges a fade in seen as $1 brightness levels between none and all, with
+# looks at most $2 s apart: four levels at least, unless the looks came too
+# far apart to see them.
+faded_in() {
+  if [ "$1" -ge 4 ]; then
+    note "$1 brightness levels while the board faded in"
+  elif awk -v g="$2" 'BEGIN { exit !(g > 0.1) }'; then
+    unmeasured "the fade in: $1 brightness levels seen, but the looks came up to ${2}s apart"
+  else
+    fail "the board showed $1 brightness levels between none and all while it faded in (looks at most ${2}s apart)"
+  fi
+}
+
 # Whether the game started last (or found by the test) still runs; a zombie
 # left for a parent that does not reap it counts as ended.
 game_running() {

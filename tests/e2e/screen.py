@@ -527,7 +527,9 @@ def appear(ready, limit=30, exact=True):
             level = round(sum(data) / len(data), 1)
             if level != levels[-1]:
                 levels.append(level)
-        elif changed_at and now - changed_at >= 0.5:
+        elif changed_at and now - changed_at >= 0.5 and any(data):
+            # (xfwm4 paints the screen black for a while as a window maps:
+            # that is not the board.)
             break
         if now > deadline:
             raise Failure("no board stood still within %ss" % limit)
