@@ -516,6 +516,7 @@ def appear(ready, limit=30, exact=True):
     # When each look was taken: the fade could be seen only where they came
     # close enough together.
     times = []
+    resumed = False
     deadline = time.monotonic() + limit
     while True:
         now = time.monotonic()
@@ -529,8 +530,21 @@ def appear(ready, limit=30, exact=True):
                 levels.append(level)
         elif changed_at and now - changed_at >= 0.5 and any(data):
             # (xfwm4 paints the screen black for a while as a window maps:
-            # that is not the board.)
-            break
+            # that is not the board.) A busy game may pause its fade as
+            # long: where too few levels were seen, a later look tells.
+            if len(levels) >= 6 or resumed:
+                break
+            time.sleep(1.0)
+            resumed = True
+            data = x.image("root", px, py, pw, ph)
+            times.append(time.monotonic())
+            if data == previous:
+                break
+            log("the square went on changing after standing still: watching on")
+            previous, changed_at = data, times[-1]
+            level = round(sum(data) / len(data), 1)
+            if level != levels[-1]:
+                levels.append(level)
         if now > deadline:
             raise Failure("no board stood still within %ss" % limit)
         time.sleep(0.002)
