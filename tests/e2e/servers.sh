@@ -340,8 +340,23 @@ start_desktop() {
     kwin_wayland) need kwin_wayland Xwayland ;;
     *) need "$name" ;;
   esac
-  # GNOME Shell wants a screen of at least 1024 rows for the board.
-  case $name in gnome_*) start_xvfb "${2:-1280x1024}" ;; *) start_xvfb "${2:-1280x800}" ;; esac
+  case $name in
+    gnome_*)
+      # GNOME Shell wants a screen of at least 1024 rows for the board, and
+      # reaches the Xvfb only by its socket's path: a server of the same
+      # number that was just ending may have removed that.
+      local try
+      for try in 1 2 3; do
+        start_xvfb "${2:-1280x1024}"
+        [ -S "/tmp/.X11-unix/X${DISPLAY#:}" ] && break
+        note "the socket of $DISPLAY is gone: another Xvfb"
+        kill "$SERVER_PID" 2>/dev/null || true
+        for _ in $(seq 100); do kill -0 "$SERVER_PID" 2>/dev/null || break; sleep 0.05; done
+      done
+      [ -S "/tmp/.X11-unix/X${DISPLAY#:}" ] || fail "no Xvfb kept its socket /tmp/.X11-unix/X${DISPLAY#:}"
+      ;;
+    *) start_xvfb "${2:-1280x800}" ;;
+  esac
   DESKTOP=$name DESKTOP_KIND=x11 DESKTOP_COMPOSITED=1 DESKTOP_TITLEBARS= DESKTOP_PLACEMENT=
   case $name in
     openbox | picom)
