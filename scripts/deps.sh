@@ -47,6 +47,9 @@ test=(
   mutter
   sway
   xfwm4
+  gnome-shell
+  awesome
+  util-linux
   picom
   xwayland
   x11-xserver-utils

@@ -4,26 +4,40 @@
 # compositor draws, the about box is centred (X11: on the screen, frame and
 # all; Wayland: on the board) with its caption, the result window sits on
 # the board's centre with no title bar, see-through corners and links that
-# light up; "Продолжить" starts the second level, and Esc ends it.
+# light up; "Продолжить" starts the second level, whose board stands where
+# the first did, and Esc ends it.
 source "$(dirname "$0")/lib.sh" "$1"
 E2E_TEST=$2
 start_desktop "$2"
+export DESKTOP_TITLEBARS
 key1=$(key_of backfon1 597)
 key2=$(key_of backfon2 216)
-xdotool mousemove 0 0
+rest_pointer
 
 within3() { awk -v x="$1" -v y="$2" 'BEGIN { exit !(x <= 3 && x >= -3 && y <= 3 && y >= -3) }'; }
+within2() { awk -v x="$1" -v y="$2" 'BEGIN { exit !(x <= 2 && x >= -2 && y <= 2 && y >= -2) }'; }
+
+# Where the board stands: its inside, once the window manager has done
+# moving it, on X11; found against the screen without it elsewhere.
+board_at() {
+  if [ "$DESKTOP_KIND" = x11 ]; then
+    $EYES placed "$1" | cut -d' ' -f1,2 || fail "where the board stands"
+  else
+    $EYES place "$bare" | tr '@,' ' \n' | paste -sd' ' | sed 's/^ *//' || fail "where the board stands"
+  fi
+}
+
+# The screen with no board, for finding one by its pixels.
+sleep 0.5
+bare=$(shot bare)
 
 # The fade in, watched from before the game starts. On X11 what appears may
 # be more than the board (a window manager's shadow): the board is its window.
 exact=""
 [ "$DESKTOP_KIND" = x11 ] && exact=any
 start_game_watched $exact
-read -r place levels <<<"$APPEARED"
-if [ -n "$DESKTOP_COMPOSITED" ]; then
-  [ "$levels" -ge 4 ] || fail "the board showed $levels brightness levels between none and all while it faded in"
-  note "$levels brightness levels while the board faded in"
-fi
+read -r place levels gap <<<"$APPEARED"
+[ -n "$DESKTOP_COMPOSITED" ] && faded_in "$levels" "$gap"
 if [ "$DESKTOP_KIND" = x11 ]; then
   board=$(wait_window Тимпа 30)
 else
@@ -31,6 +45,8 @@ else
 fi
 
 $EYES preview "$board" "$E2E_TEST" state="$E2E_ROOT/seen" >/dev/null || fail "watching the preview"
+first_at=$(board_at "$board")
+note "the first board stands at $first_at"
 # What the outline cuts is compared with the screen once the board is gone.
 shown=$(shot board)
 at=$board
@@ -66,8 +82,11 @@ if [ "$DESKTOP_KIND" = x11 ]; then
   result=$(wait_window Результат 10)
   geometry_of "$result"
   read -r fx fy fw fh < <($EYES frame "$result")
-  [ "$fx $fy $fw $fh" = "$X $Y $WIDTH $HEIGHT" ] ||
-    fail "the result window ${WIDTH}x$HEIGHT at $X,$Y has a frame ${fw}x$fh at $fx,$fy: a title bar"
+  if [ "$fx $fy $fw $fh" != "$X $Y $WIDTH $HEIGHT" ]; then
+    [ "$DESKTOP_TITLEBARS" = forced ] ||
+      fail "the result window ${WIDTH}x$HEIGHT at $X,$Y has a frame ${fw}x$fh at $fx,$fy: a title bar"
+    note "$DESKTOP frames every window: the result window ${WIDTH}x$HEIGHT at $X,$Y has a frame ${fw}x$fh at $fx,$fy"
+  fi
   shot result >/dev/null
   click_in "$result" 215 188
 else
@@ -85,8 +104,18 @@ note "the result window was centred on the board, with no title bar and links li
 
 follow_new_copy "\"Продолжить\""
 expect_flag true "after \"Продолжить\""
-# Esc counts once the second level's preview is over.
 [ "$DESKTOP_KIND" = x11 ] && board=$(wait_window_of "$GAME_PID" Тимпа 30)
+second_at=$(board_at "$board")
+read -r x1 y1 <<<"$first_at"
+read -r x2 y2 <<<"$second_at"
+if [ "$DESKTOP_PLACEMENT" = random ]; then
+  note "$DESKTOP places each new window at random: the second level's board stands at $x2,$y2, the first stood at $x1,$y1"
+else
+  within2 $((x2 - x1)) $((y2 - y1)) ||
+    fail "the second level's board stands at $x2,$y2, the first stood at $x1,$y1"
+  note "the second level's board stands where the first did ($x2,$y2)"
+fi
+# Esc counts once the second level's preview is over.
 for _ in $(seq 120); do
   game_running || break
   if [ "$DESKTOP_KIND" = x11 ]; then key_in "$board" Escape; else xdotool key Escape; fi

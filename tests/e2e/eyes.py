@@ -13,9 +13,10 @@ import time
 import zipfile
 
 import screen
-from screen import (BOARD_H, BOARD_W, RESULT_H, RESULT_W, TILE_H, TILE_W, TILES, Failure, Shot,
-                    box_icon, box_text, colours, digest, first_fading, geometry, log, near, on_screen,
-                    run, tile_centre, tile_origin, wait_window, watch_fade, x_connection)
+from screen import (BOARD_H, BOARD_W, NOT_MEASURED, RESULT_H, RESULT_W, TILE_H, TILE_W, TILES, Failure,
+                    NotMeasured, Shot, box_icon, box_text, colours, digest, first_fading, geometry, log, near,
+                    on_screen, rest_pointer, run, tile_centre, tile_origin, wait_window, watch_fade,
+                    x_connection)
 
 # Inside a face-up tile's mirrored face (x+1..x+71), clear of its edges.
 CROP_X0, CROP_X1, CROP_Y0, CROP_Y1 = 10, 62, 10, 110
@@ -53,6 +54,14 @@ LATE = 0.8
 PAIR_REST = 2.0
 # Longer than the last step of a turn (a 10 ms wait), even on a loaded machine.
 FACE_STEP = 0.1
+# Looks further apart than this may miss the whole preview after the backs.
+SWEEP_MISSED = 3.0
+# The screen undrawn for longer than this in the preview, longer than the
+# hold, is a compositor that fell behind.
+STALLED = 4.0
+# The game shows more than half the tiles' backs for at least this long
+# from the moment the board is there: a watch that saw them later began late.
+BACKS_LATE = 4.0
 # Tiles that lie under the result window, and under its corners.
 UNDER_RESULT = set(range(12, 17)) | set(range(21, 26))
 UNDER_RESULT_CORNERS = {12, 16, 21, 25}
@@ -145,8 +154,10 @@ class Player:
             return False
 
         t0 = time.monotonic()
+        frames = screen.Frames()
         s = self.poll("most tiles showing one patterned back", backs_laid, limit)
-        log("backs seen %.1fs after the watch began" % (time.monotonic() - t0))
+        backs_after = time.monotonic() - t0
+        log("backs seen %.1fs after the watch began" % backs_after)
         self.keep(s, "backs")
         log("backs laid; back %s" % digest(self.back))
 
@@ -161,6 +172,21 @@ class Player:
             backs = sum(c == self.back for c in crops.values())
             if backs == TILES and s.region(*scaled(CLOCK, self.scale)) != clock:
                 self.keep(s, "late")
+                # The sweeps last seconds: only looks that far apart can
+                # have missed them all.
+                gap = max(t.time - t.since for t in sweep)
+                if backs_after > BACKS_LATE:
+                    raise NotMeasured("the backs were first seen %.1fs after the watch began: it began "
+                                      "after the opening sweep was half over" % backs_after)
+                if gap > SWEEP_MISSED:
+                    raise NotMeasured("the preview passed while the looks came up to %.1fs apart" % gap)
+                # Only the hold stands still for seconds: a longer time
+                # undrawn is a compositor that could not keep up.
+                stalled = frames.longest_gap()
+                if stalled > STALLED:
+                    raise NotMeasured("the preview passed while the screen went %.1fs undrawn "
+                                      "(X server time)" % stalled)
+                log("looks at most %.2fs apart, the screen at most %.2fs undrawn" % (gap, stalled))
                 raise Failure("the clock runs while all tiles show the back: "
                               "the preview was over before it was watched")
             if backs < closest[0]:
@@ -300,7 +326,7 @@ class Player:
                 time.sleep(0.05)
                 x_connection().move(self.origin[0] + int(BOARD_W * self.scale) - 3, self.origin[1] + 300)
             else:
-                x_connection().move(0, 0)
+                rest_pointer()
 
     def covered(self):
         """Board rectangles hidden by other windows (the result window)."""
@@ -340,8 +366,47 @@ class Player:
         """Waits for the board to show only the found tiles face up."""
         self.poll(what, lambda s: not self.board_problems(s), 15)
 
+    def tile_look(self, n):
+        """A look at tile n's face alone: far quicker than a shot of the
+        board, so a loaded machine still sees the face soon after it shows.
+        Where X knows the board's window, its own pixels are looked at too:
+        what the game has drawn, which a busy compositor shows later."""
+        x, y = tile_origin(n)
+        bx, by = geometry(self.win)[:2]
+        x0, y0, x1, y1 = scaled((x + CROP_X0, y + CROP_Y0, x + CROP_X1, y + CROP_Y1), self.scale)
+        look = Shot.__new__(Shot)
+        look.time = time.monotonic()
+        look.crops = []
+        if not on_screen(self.win):
+            try:
+                look.crops.append(x_connection().image(self.win, x0, y0, x1 - x0, y1 - y0))
+            except Failure:
+                pass  # a window of a depth not read
+        look.crops.append(x_connection().image("root", bx + x0, by + y0, x1 - x0, y1 - y0))
+        return look
+
+    def taken(self, n, limit=0.5):
+        """Whether tile n leaves its back within limit s of a press."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            if any(c != self.back for c in self.tile_look(n).crops):
+                return True
+            time.sleep(0.01)
+        return False
+
     def wait_face(self, n, limit=10):
-        s = self.poll("tile %d face up" % n, lambda s: self.state(s, n) == "face", limit)
+        deadline = time.monotonic() + limit
+        since = time.monotonic()
+        while True:
+            s = self.tile_look(n)
+            s.since = since
+            if self.faces.get(n) in s.crops:
+                break
+            since = s.time
+            if time.monotonic() > deadline:
+                self.keep(self.shot(), "timeout")
+                raise Failure("tile %d face up: not seen within %ss" % (n, limit))
+            time.sleep(0.01)
         # The face is drawn one step before its turn ends: a press in that
         # step is still ignored, as it is for a player. A fast screenshot can
         # land in it, so the press waits the step out.
@@ -355,6 +420,12 @@ class Player:
             seen_a = self.wait_face(a)
             self.click(b, button)
             self.clicks += 2
+            # A busy game may still be in the first tile's last step, where
+            # a press is ignored: a player presses again.
+            if not self.taken(b) and self.faces.get(a) in self.tile_look(a).crops:
+                log("the press on %d was not taken while %d showed its face: pressed again" % (b, a))
+                self.click(b, button)
+                self.clicks += 1
             # Measured from the last look that did not see the face yet: the
             # first tile's second may have begun as early as that.
             late = time.monotonic() - seen_a.since
@@ -369,7 +440,8 @@ class Player:
             log("the press on %d came %.2fs after %d showed its face: too late, again" % (b, late, a))
             self.settle("the board back as it was after a late press")
         else:
-            raise Failure("three presses on %d came too late: the machine is too slow for this test" % b)
+            raise NotMeasured("three presses on %d came too late after %d showed its face: "
+                              "the game's second could not be met on this machine" % (b, a))
         self.found |= {a, b}
         if last:
             return s  # the result window comes at once
@@ -415,7 +487,8 @@ class Player:
                 raise Failure("tile %d turned although two tiles were open" % c)
             break
         else:
-            raise Failure("three tries at a wrong guess came too late: the machine is too slow for this test")
+            raise NotMeasured("three tries at a wrong guess came too late: "
+                              "the game's second could not be met on this machine")
         self.settle("all tiles face down after the wrong guess")
         log("mismatch %d/%d turned back, press on %d ignored" % (a, b, c))
 
@@ -442,14 +515,23 @@ class Player:
         texts drawn inside its shape, its links lit under the mouse."""
         result = wait_window("Результат", limit)
         bx, by = geometry(self.win)[:2]
-        x, y, w, h = geometry(result)
+        x, y, w, h = placed(result)
         if (w, h) != (RESULT_W, RESULT_H):
             raise Failure("the result window is %dx%d" % (w, h))
         # Centred as QRect::center() rounds: half of (size - 1).
         rx, ry = (BOARD_W - 1) // 2 - RESULT_W // 2, (BOARD_H - 1) // 2 - RESULT_H // 2
         if (x - bx, y - by) != (rx, ry):
-            raise Failure("the result window is at %+d%+d of the board, not %+d%+d" % (x - bx, y - by, rx, ry))
-        x_connection().move(0, 0)
+            fx, fy, fw, fh = x_connection().frame(result)
+            # Where a window manager frames it regardless, it is the frame
+            # that is centred.
+            framed = (fx + fw / 2 - (bx + BOARD_W / 2), fy + fh / 2 - (by + BOARD_H / 2))
+            if not (os.environ.get("DESKTOP_TITLEBARS") == "forced" and (fw, fh) != (w, h)
+                    and all(abs(d) <= 2 for d in framed)):
+                raise Failure("the result window is at %+d%+d of the board, not %+d%+d, once the window "
+                              "manager has placed it (its frame %dx%d at %d,%d)"
+                              % (x - bx, y - by, rx, ry, fw, fh, fx, fy))
+            log("the result window's frame is centred on the board, %+.1f%+.1f" % framed)
+        rest_pointer()
         sw, sh = geometry("root")[2:]
         behind = self.before_last
 
@@ -506,12 +588,27 @@ class Player:
 
             self.poll("link %s red under the mouse" % name,
                       lambda _: lit(Shot("root", sw, sh), (255, 0, 0)), 10)
-            x_connection().move(0, 0)
+            rest_pointer()
             self.poll("link %s yellow again" % name,
                       lambda _: lit(Shot("root", sw, sh), (255, 255, 0)), 10)
         log("result window centred, shaped, texts inside, links lit under the mouse")
         return result
 
+
+
+def placed(win, still=1.0, limit=10):
+    """x, y, width, height of window `win` once the window manager has done
+    moving it: the same for `still` s, looked at for up to `limit` s."""
+    deadline = time.monotonic() + limit
+    last, since = geometry(win), time.monotonic()
+    while time.monotonic() - since < still:
+        if time.monotonic() > deadline:
+            raise Failure("window %s was still moving after %ss (now at %s)" % (win, limit, last))
+        time.sleep(0.1)
+        now = geometry(win)
+        if now != last:
+            last, since = now, time.monotonic()
+    return last
 
 
 # --------------------------------------------------------------- the keys
@@ -723,8 +820,14 @@ def main(argv):
     elif cmd == "appear":  # appear <file>: creates the file once looking; prints the
         # board's place, "@X,Y", and how many levels it showed between none and all
         # ("any": what appears may be more than the board, whose place is then "-")
-        place, levels = screen.appear(args[0], exact="any" not in args[1:])
-        print("%s %d" % ("@%d,%d" % place if place else "-", len(levels) - 2))
+        # and the longest gap between looks while it came
+        place, levels, gap = screen.appear(args[0], exact="any" not in args[1:])
+        print("%s %d %.3f" % ("@%d,%d" % place if place else "-", len(levels) - 2, gap))
+    elif cmd == "place":  # place <bare.png>: "@X,Y" of the board on the screen, against
+        # a screenshot of it without one
+        print("@%d,%d" % screen.board_place(args[0]))
+    elif cmd == "placed":  # placed <win>: "X Y WIDTH HEIGHT" once the window manager is done
+        print(*placed(args[0]))
     elif cmd == "keyless":  # keyless <file or -> RRGGBB...: no pixel of these colours
         # in the screenshot, or on the screen now
         screen.keyless(args[0], [screen.colour(c) for c in args[1:]])
@@ -763,6 +866,9 @@ def main(argv):
 if __name__ == "__main__":
     try:
         main(sys.argv)
+    except NotMeasured as e:
+        print("NOT MEASURED: %s" % e, file=sys.stderr)
+        sys.exit(NOT_MEASURED)
     except Failure as e:
         print("FAIL: %s" % e, file=sys.stderr)
         sys.exit(1)

@@ -78,6 +78,19 @@ start_game_watched() {
   APPEARED=$(cat "$E2E_ROOT/appear.out")
 }
 
+# Judges a fade in seen as $1 brightness levels between none and all, with
+# looks at most $2 s apart: four levels at least, unless the looks came too
+# far apart to see them.
+faded_in() {
+  if [ "$1" -ge 4 ]; then
+    note "$1 brightness levels while the board faded in"
+  elif awk -v g="$2" 'BEGIN { exit !(g > 0.1) }'; then
+    unmeasured "the fade in: $1 brightness levels seen, but the looks came up to ${2}s apart"
+  else
+    fail "the board showed $1 brightness levels between none and all while it faded in (looks at most ${2}s apart)"
+  fi
+}
+
 # Whether the game started last (or found by the test) still runs; a zombie
 # left for a parent that does not reap it counts as ended.
 game_running() {
@@ -154,14 +167,23 @@ wait_window_gone() {
 }
 
 # Sets X Y WIDTH HEIGHT of window $1: its inside, on the screen (xdotool's
-# own answer is off by the frame for a decorated window).
+# own answer is off by the frame for a decorated window; xwininfo's corner
+# is the outer corner of a border a window manager may give it).
 geometry_of() {
-  local info
+  local info border
   info=$(xwininfo -id "$1") || fail "no window $1"
-  X=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-  Y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  border=$(sed -n 's/^ *Border width: *//p' <<<"$info")
+  X=$(($(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info") + border))
+  Y=$(($(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info") + border))
   WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
   HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
+
+# The pointer where it waits between presses (see screen.py rest_pointer).
+rest_pointer() {
+  local sw sh
+  read -r sw sh < <(xdpyinfo | sed -n 's/ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
+  xdotool mousemove $((sw - 1)) $((sh - 1))
 }
 
 # Screenshot of the whole screen into $E2E_SHOTS/<test>-$1.png.

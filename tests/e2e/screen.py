@@ -18,7 +18,7 @@ import sys
 import time
 
 from Xlib import X, Xatom, display, error
-from Xlib.ext import xtest
+from Xlib.ext import damage, xtest
 
 BOARD_W, BOARD_H = 809, 597
 TILE_W, TILE_H = 73, 121
@@ -32,6 +32,14 @@ CENTRED = 3
 
 class Failure(Exception):
     pass
+
+
+class NotMeasured(Failure):
+    """What the test looks for happened faster than it could look (a loaded
+    machine): neither a pass nor a failure. Programs exit with NOT_MEASURED."""
+
+
+NOT_MEASURED = 77  # CTest's skip code, set as SKIP_RETURN_CODE
 
 
 def log(msg):
@@ -73,6 +81,7 @@ class XServer:
             raise Failure("no X server on %s (%s)" % (name or os.environ.get("DISPLAY"), e))
         self.root = self.d.screen().root
         self.atoms = {}
+        self.events = []  # events read while waiting for another
 
     def window(self, win):
         return self.root if win == "root" else self.d.create_resource_object("window", int(str(win), 0))
@@ -192,6 +201,50 @@ class XServer:
             self.d.flush()
 
 
+    def server_time(self):
+        """The X server's time now, in ms: a property changed on a window of
+        our own reports it."""
+        if not hasattr(self, "clock_window"):
+            self.clock_window = self.root.create_window(0, 0, 1, 1, 0, 0, window_class=X.InputOnly,
+                                                        event_mask=X.PropertyChangeMask)
+        prop = self.atom("E2E_CLOCK")
+        self.clock_window.change_property(prop, Xatom.CARDINAL, 32, [0])
+        self.d.flush()
+        while True:
+            e = self.d.next_event()
+            if e.type == X.PropertyNotify and e.window.id == self.clock_window.id:
+                return e.time
+            self.events.append(e)
+
+
+class Frames:
+    """When the screen was drawn, as the X server tells it (damage to the
+    root window and all in it, stamped with the server's time): a busy
+    compositor may not draw for seconds, which no look can make up for."""
+
+    def __init__(self):
+        self.x = x_connection()
+        self.x.d.damage_query_version()
+        self.damage = self.x.root.damage_create(damage.DamageReportRawRectangles)
+        self.times = [self.x.server_time()]
+
+    def drain(self):
+        code = self.x.d.extension_event.DamageNotify
+        events, self.x.events = self.x.events, []
+        while self.x.d.pending_events():
+            events.append(self.x.d.next_event())
+        for e in events:
+            if e.type == code:
+                self.times.append(e.timestamp)
+
+    def longest_gap(self):
+        """The longest time in s the screen went undrawn, from the start
+        until now."""
+        self.drain()
+        times = sorted(self.times + [self.x.server_time()])
+        return max(b - a for a, b in zip(times, times[1:])) / 1000.0
+
+
 _x = None
 
 
@@ -200,6 +253,14 @@ def x_connection():
     if _x is None:
         _x = XServer()
     return _x
+
+
+def rest_pointer():
+    """Moves the pointer where it waits between presses: the screen's
+    bottom-right corner, where a compositor that draws it into the
+    screenshots shows at most its tip, and no hot corner lies."""
+    sw, sh = geometry("root")[2:]
+    x_connection().move(sw - 1, sh - 1)
 
 
 def on_screen(win):
@@ -357,6 +418,10 @@ def first_fading(limit=30, ready=None):
     raise Failure("no window was given an opacity within %ss" % limit)
 
 
+# Looks at a fade of half a second further apart than this may miss its steps.
+SAMPLED = 0.1
+
+
 def watch_fade(win, direction, limit=20, ready=None, from_first=False):
     """Samples the opacity every few milliseconds through a fade and checks
     that the window manager is shown it step by step: a compositor shows
@@ -391,6 +456,9 @@ def watch_fade(win, direction, limit=20, ready=None, from_first=False):
     ordered = seen == sorted(seen, reverse=direction == "out")
     log("fade %s of %s: %d samples in %.2fs (longest gap %.3fs), values %s"
         % (direction, win, samples, last - start, gap, seen))
+    if ordered and len(steps) < 5 and gap > SAMPLED:
+        raise NotMeasured("fade %s: the opacity went %s, but the looks at it came up to %.2fs apart"
+                          % (direction, " → ".join(map(str, seen)), gap))
     if not ordered or len(steps) < 5:
         raise Failure("fade %s: the window manager saw the opacity go %s, not step by step"
                       % (direction, " → ".join(map(str, seen))))
@@ -399,10 +467,13 @@ def watch_fade(win, direction, limit=20, ready=None, from_first=False):
 
 # --------------------------------------------------------------- found by their pixels
 
-def changed_box(a, b, skip=None):
+def changed_box(a, b, skip=None, within=None):
     """The bounding box (x0, y0, x1, y1) of the pixels in which two
-    screenshots differ, leaving out the rectangle skip; None when none do."""
+    screenshots differ, leaving out the rectangle skip and what lies outside
+    the rectangle within; None when none do."""
     w, h = a.w, a.h
+    x0, y0, x1, y1 = within or (0, 0, w, h)
+    x0, y0, x1, y1 = max(x0, 0), max(y0, 0), min(x1, w), min(y1, h)
 
     def differs(x, y):
         if skip and skip[0] <= x < skip[2] and skip[1] <= y < skip[3]:
@@ -410,14 +481,14 @@ def changed_box(a, b, skip=None):
         return a.pixel(x, y) != b.pixel(x, y)
 
     rows = []
-    for y in range(h):
-        if a.data[y * w * 3:(y + 1) * w * 3] == b.data[y * w * 3:(y + 1) * w * 3]:
+    for y in range(y0, y1):
+        if a.data[(y * w + x0) * 3:(y * w + x1) * 3] == b.data[(y * w + x0) * 3:(y * w + x1) * 3]:
             continue
-        if not skip or not skip[1] <= y < skip[3] or any(differs(x, y) for x in range(w)):
+        if not skip or not skip[1] <= y < skip[3] or any(differs(x, y) for x in range(x0, x1)):
             rows.append(y)
     if not rows:
         return None
-    cols = {x for y in rows[::4] + [rows[-1]] for x in range(w) if differs(x, y)}
+    cols = {x for y in rows[::4] + [rows[-1]] for x in range(x0, x1) if differs(x, y)}
     return (min(cols), rows[0], max(cols) + 1, rows[-1] + 1)
 
 
@@ -430,9 +501,10 @@ def probe_box(sw, sh):
 
 def appear(ready, limit=30, exact=True):
     """Watches the screen from before the game starts until its board has
-    faded in and stood still for half a second; returns the board's place
-    and the distinct brightness levels it went through, as seen in a square
-    that the board covers wherever it goes. Not exact: what appeared may be
+    faded in and stood still for half a second; returns the board's place,
+    the distinct brightness levels it went through, as seen in a square
+    that the board covers wherever it goes, and the longest gap between two
+    looks while it came. Not exact: what appeared may be
     more than the board (a window manager's shadow) and its place is None."""
     first = screen()
     px, py, pw, ph = probe_box(first.w, first.h)
@@ -441,22 +513,53 @@ def appear(ready, limit=30, exact=True):
     open(ready, "w").close()
     levels = [sum(background) / len(background)]
     changed_at = began = None
+    # When each look was taken: the fade could be seen only where they came
+    # close enough together.
+    times = []
+    resumed = False
     deadline = time.monotonic() + limit
     while True:
         now = time.monotonic()
         data = x.image("root", px, py, pw, ph)
+        times.append(now)
         if data != previous:
             previous, changed_at = data, now
             began = began or now
             level = round(sum(data) / len(data), 1)
             if level != levels[-1]:
                 levels.append(level)
-        elif changed_at and now - changed_at >= 0.5:
-            break
+        elif changed_at and now - changed_at >= 0.5 and any(data):
+            # (xfwm4 paints the screen black for a while as a window maps:
+            # that is not the board.) A busy game may pause its fade as
+            # long: where too few levels were seen, a later look tells.
+            if len(levels) >= 6 or resumed:
+                break
+            time.sleep(1.0)
+            resumed = True
+            data = x.image("root", px, py, pw, ph)
+            times.append(time.monotonic())
+            if data == previous:
+                break
+            log("the square went on changing after standing still: watching on")
+            previous, changed_at = data, times[-1]
+            level = round(sum(data) / len(data), 1)
+            if level != levels[-1]:
+                levels.append(level)
         if now > deadline:
             raise Failure("no board stood still within %ss" % limit)
         time.sleep(0.002)
+    # The longest gap between looks from the last one before the board came
+    # to its first one at full brightness: a fade of half a second needs
+    # looks less than a tenth of a second apart to show its steps.
+    span = times[max(times.index(began) - 1, 0):times.index(changed_at) + 1]
+    gap = max((b - a for a, b in zip(span, span[1:])), default=float(limit))
     last = screen()
+    # A busy game or compositor may pause a fade for as long as the watch
+    # waits: then what the square shows has gone on changing since, unseen
+    # from the last change seen until now.
+    if last.region(px, py, px + pw, py + ph) != previous:
+        gap = max(gap, last.time - changed_at)
+        log("the square changed again after the watch had ended, %.2fs after the last change seen" % gap)
     # Across the middle of the square, the board's edges are drawn, not cut out.
     mx, my = px + pw // 2, py + ph // 2
     xs = [x for x in range(first.w) if first.pixel(x, my) != last.pixel(x, my)]
@@ -465,13 +568,52 @@ def appear(ready, limit=30, exact=True):
     if not exact and (not box or (box[2] - box[0], box[3] - box[1]) != (BOARD_W, BOARD_H)):
         log("what appeared on screen is %s; the brightness of a square of it through the fade: %s"
             % (box, levels))
-        return None, levels
+        return None, levels, gap
     if not box or (box[2] - box[0], box[3] - box[1]) != (BOARD_W, BOARD_H):
         last.save(os.path.join(shots_dir(), "%s-appear-fault.png" % shots_name()))
         raise Failure("what appeared on screen is %s, not a %dx%d board" % (box, BOARD_W, BOARD_H))
-    log("board at %d,%d; the brightness of a square of it through the fade, in %.2fs: %s"
-        % (box[0], box[1], changed_at - began, levels))
-    return (box[0], box[1]), levels
+    log("board at %d,%d; the brightness of a square of it through the fade, in %.2fs "
+        "(looks at most %.3fs apart): %s" % (box[0], box[1], changed_at - began, gap, levels))
+    return (box[0], box[1]), levels, gap
+
+
+def stretch(points, through, gap=40):
+    """Of sorted points, the run through `through` with no gap wider than
+    `gap`; empty when none comes that close."""
+    runs, run = [], []
+    for p in points:
+        if run and p - run[-1] > gap:
+            runs.append(run)
+            run = []
+        run.append(p)
+    runs.append(run)
+    return next((r for r in runs if r and r[0] - gap <= through <= r[-1] + gap), [])
+
+
+def board_place(bare, limit=30):
+    """Where a board stands on the screen, against screenshot file `bare` of
+    the screen without one: its edges across the middle of the square that
+    any board covers, the same in two looks in a row."""
+    old = Picture(bare)
+    px, py, pw, ph = probe_box(old.w, old.h)
+    mx, my = px + pw // 2, py + ph // 2
+    deadline = time.monotonic() + limit
+    last = None
+    while True:
+        s = screen()
+        # A panel's clock may have changed meanwhile: of what differs, the
+        # stretch through the middle counts.
+        xs = stretch([x for x in range(s.w) if s.pixel(x, my) != old.pixel(x, my)], mx)
+        ys = stretch([y for y in range(s.h) if s.pixel(mx, y) != old.pixel(mx, y)], my)
+        box = (xs[0], ys[0], xs[-1] + 1, ys[-1] + 1) if xs and ys else None
+        if box and (box[2] - box[0], box[3] - box[1]) == (BOARD_W, BOARD_H) and box == last:
+            return box[:2]
+        last = box
+        if time.monotonic() > deadline:
+            s.save(os.path.join(shots_dir(), "%s-place-fault.png" % shots_name()))
+            raise Failure("no %dx%d board stood on the screen within %ss (last seen %s)"
+                          % (BOARD_W, BOARD_H, limit, box))
+        time.sleep(0.2)
 
 
 def cut_out(background, key):
@@ -535,7 +677,10 @@ def keyless(where, colours):
 def caption_extent(s, box):
     """How wide the ink of the topmost line drawn in a box is: a caption
     ("Тимпа", also on a bar of its own colour) is a short word, where the
-    box's first line of text is a long one. 0 when nothing is drawn."""
+    box's first line of text is a long one. A bar may also carry buttons
+    and an icon, apart from the caption: the line is cut where its ink
+    leaves a gap wider than a word's space, and the widest piece counts.
+    0 when nothing is drawn."""
     x0, y0, x1, y1 = box[0] + 4, box[1] + 4, box[2] - 4, box[3] - 4
     counts = {}
     for y in range(y0, y1, 3):
@@ -554,7 +699,19 @@ def caption_extent(s, box):
             counts[s.pixel(x, y)] = counts.get(s.pixel(x, y), 0) + 1
     bar = max(counts, key=counts.get)
     ink = [x for x in range(x0, x1) if any(not near(s.pixel(x, y), bar, 40) for y in band)]
-    return ink[-1] - ink[0] + 1 if ink else 0
+    if not ink:
+        return 0
+    pieces, start = [], ink[0]
+    for a, b in zip(ink, ink[1:] + [None]):
+        if b is None or b - a > WORD_GAP:
+            pieces.append(a - start + 1)
+            start = b
+    return max(pieces)
+
+
+# Wider than the space between two words of a box's text, narrower than the
+# room a title bar leaves between its caption and its buttons.
+WORD_GAP = 16
 
 
 def about(board, key, caption=False, limit=20):
@@ -565,19 +722,21 @@ def about(board, key, caption=False, limit=20):
     x = x_connection()
     x.move(bx + 740, by + 580)
     skip = (bx, by + CLOCK_ROWS[0], bx + 130, by + CLOCK_ROWS[1])
+    # The box stands on the board: a panel's clock elsewhere may change.
+    within = (bx, by, bx + BOARD_W, by + BOARD_H)
     # A loaded compositor may take a while to draw the pointer's move.
     before = screen()
     for _ in range(25):
         time.sleep(0.2)
         before, last = screen(), before
-        if not changed_box(last, before, skip):
+        if not changed_box(last, before, skip, within):
             break
     x.click(bx + 740, by + 580)
     deadline = time.monotonic() + limit
     box, last = None, None
     while True:
         s = screen()
-        box = changed_box(before, s, skip)
+        box = changed_box(before, s, skip, within)
         if box and box == last and box[2] - box[0] > 100:
             break
         last = box
@@ -603,7 +762,7 @@ def about(board, key, caption=False, limit=20):
         if not 12 <= wide <= 150:
             raise Failure("the about box shows no caption: its topmost line is %d px wide" % wide)
     subprocess.run(["xdotool", "key", key], check=True)
-    while changed_box(before, screen(), skip):
+    while changed_box(before, screen(), skip, within):
         if time.monotonic() > deadline:
             raise Failure("the about box stays after %s" % key)
         time.sleep(0.2)

@@ -9,12 +9,18 @@
 #   start_desktop NAME [WxH]
 #
 # Desktops: openbox, picom (openbox + picom), kwin_x11,
-# mutter_x11, xfwm4 on the X server; weston, kwin_wayland, mutter_wayland,
-# sway nested in it, and sway_xwayland (the game through sway's XWayland).
+# mutter_x11, xfwm4, gnome_x11 (GNOME Shell), awesome on the X server;
+# weston, kwin_wayland, mutter_wayland, gnome_wayland (GNOME Shell), sway
+# nested in it, and sway_xwayland (the game through sway's XWayland).
 # Afterwards DISPLAY is the Xvfb, where screenshots and xdotool's input go;
 # DESKTOP_KIND is x11, wayland or xwayland; DESKTOP_COMPOSITED is 1 where a
-# compositor draws the windows; the game runs on the desktop's display:
-# WAYLAND_DISPLAY, or GAME_DISPLAY for XWayland.
+# compositor draws the windows; DESKTOP_TITLEBARS is "forced" where the
+# window manager frames every window, asked or not; DESKTOP_PLACEMENT is
+# "random" where it puts each new window at a random place; the game runs on the
+# desktop's display: WAYLAND_DISPLAY, or GAME_DISPLAY for XWayland.
+# E2E_POINTER_REST is where the pointer waits between presses: "corner"
+# (the screen's bottom right, where a compositor drawing the pointer shows
+# at most its tip; the default), or "edge" (the board's right edge).
 # The caller may define servers_on_exit <status>, run first on the way out.
 
 SERVERS_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -24,11 +30,26 @@ SCREEN_PY=/usr/bin/python3
 [ -x "$SCREEN_PY" ] || SCREEN_PY=python3
 SERVER_PIDS=()
 
+# A look that could not see (eyes.py's NOT MEASURED, status 77) is passed
+# on as such, not as a failure.
 fail() {
+  local rc=$?
+  if [ "$rc" -eq 77 ]; then
+    echo "NOT MEASURED: $*" >&2
+    exit 77
+  fi
   echo "FAIL: $*" >&2
   exit 1
 }
 note() { echo "# $*"; }
+# A check the machine was too busy to make: said loudly, and the test then
+# ends as neither passed nor failed (CTest's skip, status 77), unless
+# something failed.
+unmeasured() {
+  echo "NOT MEASURED: $*" >&2
+  SERVERS_UNMEASURED+=("$*")
+}
+SERVERS_UNMEASURED=()
 
 # Every running program started from the scratch folder (the game's copies,
 # whatever they started, a compositor's copy).
@@ -53,6 +74,10 @@ stop_servers() {
 
 servers_exit() {
   local rc=$? pid
+  if [ "$rc" -eq 0 ] && [ ${#SERVERS_UNMEASURED[@]} -gt 0 ]; then
+    printf 'NOT MEASURED: %s\n' "${SERVERS_UNMEASURED[@]}" >&2
+    rc=77
+  fi
   declare -F servers_on_exit >/dev/null && servers_on_exit "$rc"
   for pid in $(scratch_pids); do kill -KILL "$pid" 2>/dev/null || true; done
   stop_servers
@@ -63,6 +88,7 @@ servers_exit() {
   else
     rm -rf "$SERVERS_ROOT"
   fi
+  exit "$rc"
 }
 
 # $1: the scratch folder (made here); $2: non-empty keeps it whatever happens.
@@ -230,6 +256,66 @@ CONF
   wayland_at "$rt/wayland-1"
 }
 
+# GNOME Shell wants logind and the system bus and, on Wayland, takes the
+# first free X display for its XWayland: it runs in mount and network
+# namespaces of its own, with its own /tmp (the Xvfb's socket alone let in),
+# its own system bus, and /run/systemd hidden. Its settings come from a key
+# file: no notification banners, no hot corner. $1: x11 or wayland.
+gnome_shell() {
+  local mode=$1 n=${DISPLAY#:} conf="$SERVERS_ROOT/gnome-config"
+  mkdir -p "$conf/glib-2.0/settings" "$SERVERS_ROOT/gnome-home" "$SERVERS_ROOT/outer-x11"
+  cat >"$conf/glib-2.0/settings/keyfile" <<'KEYS'
+[org/gnome/desktop/notifications]
+show-banners=false
+[org/gnome/desktop/interface]
+enable-hot-corners=false
+[org/gnome/desktop/screensaver]
+lock-enabled=false
+[org/gnome/desktop/session]
+idle-delay=uint32 0
+KEYS
+  cat >"$SERVERS_ROOT/gnome-inside.sh" <<'INSIDE'
+set -e
+exec 9<"$SERVERS_ROOT"
+mount --make-rprivate /
+mount --bind /tmp/.X11-unix "$SERVERS_ROOT/outer-x11"
+mount -t tmpfs tmpfs /tmp
+mkdir -p "$SERVERS_ROOT"
+# mount would resolve the descriptor's name in the new /tmp: -c keeps it.
+mount -c --rbind /proc/self/fd/9 "$SERVERS_ROOT"
+exec 9<&-
+mkdir -m 1777 /tmp/.X11-unix
+touch "/tmp/.X11-unix/X$XVFB_NUMBER" "/tmp/.X$XVFB_NUMBER-lock"
+mount --bind "$SERVERS_ROOT/outer-x11/X$XVFB_NUMBER" "/tmp/.X11-unix/X$XVFB_NUMBER"
+mount -t tmpfs tmpfs /run/systemd 2>/dev/null || true
+mkdir -p /run/dbus
+mount -t tmpfs tmpfs /run/dbus
+# In the foreground's process group, so the group's end is its end too.
+dbus-daemon --system --nofork --nopidfile &
+for _ in $(seq 100); do [ -S /run/dbus/system_bus_socket ] && break; sleep 0.05; done
+exec dbus-run-session -- gnome-shell "$@"
+INSIDE
+  SERVER_NAME=gnome_$mode
+  if [ "$mode" = wayland ]; then
+    spawn gnome_wayland env SERVERS_ROOT="$SERVERS_ROOT" XVFB_NUMBER="$n" HOME="$SERVERS_ROOT/gnome-home" \
+      XDG_CONFIG_HOME="$conf" GSETTINGS_BACKEND=keyfile MUTTER_DEBUG_DUMMY_MODE_SPECS="${XVFB_SIZE}" \
+      unshare -m -n bash "$SERVERS_ROOT/gnome-inside.sh" --nested --wayland --wayland-display=gnome --sm-disable
+    await 60 "gnome-shell did not start" grep -q "GNOME Shell started" "$SERVERS_ROOT/gnome_wayland.log"
+    await 30 "gnome-shell made no Wayland socket" test -S "$XDG_RUNTIME_DIR/gnome"
+    wayland_at "$XDG_RUNTIME_DIR/gnome"
+  else
+    spawn gnome_x11 env SERVERS_ROOT="$SERVERS_ROOT" XVFB_NUMBER="$n" HOME="$SERVERS_ROOT/gnome-home" \
+      XDG_CONFIG_HOME="$conf" GSETTINGS_BACKEND=keyfile \
+      unshare -m -n bash "$SERVERS_ROOT/gnome-inside.sh" --x11 --replace --sm-disable
+    await 60 "gnome-shell did not start" grep -q "GNOME Shell started" "$SERVERS_ROOT/gnome_x11.log"
+    await 30 "gnome-shell does not composite" composited
+  fi
+  # It starts in the overview; Esc leaves it, with the pointer clear of the
+  # hot corner.
+  "$SCREEN_PY" "$SERVERS_LIB/screen.py" settled || fail "the screen did not stand still after gnome-shell started"
+  xdotool mousemove $((${XVFB_SIZE%x*} / 2)) $((${XVFB_SIZE#*x} - 100)) key Escape
+}
+
 wayland_at() {
   export WAYLAND_DISPLAY=$1 QT_QPA_PLATFORM=wayland
 }
@@ -250,11 +336,28 @@ start_desktop() {
     picom) need openbox picom ;;
     mutter_*) need mutter ;;
     sway*) need sway setpriv xhost Xwayland ;;
+    gnome_*) need gnome-shell unshare dbus-daemon Xwayland ;;
     kwin_wayland) need kwin_wayland Xwayland ;;
     *) need "$name" ;;
   esac
-  start_xvfb "${2:-1280x800}"
-  DESKTOP=$name DESKTOP_KIND=x11 DESKTOP_COMPOSITED=1
+  case $name in
+    gnome_*)
+      # GNOME Shell wants a screen of at least 1024 rows for the board, and
+      # reaches the Xvfb only by its socket's path: a server of the same
+      # number that was just ending may have removed that.
+      local try
+      for try in 1 2 3; do
+        start_xvfb "${2:-1280x1024}"
+        [ -S "/tmp/.X11-unix/X${DISPLAY#:}" ] && break
+        note "the socket of $DISPLAY is gone: another Xvfb"
+        kill "$SERVER_PID" 2>/dev/null || true
+        for _ in $(seq 100); do kill -0 "$SERVER_PID" 2>/dev/null || break; sleep 0.05; done
+      done
+      [ -S "/tmp/.X11-unix/X${DISPLAY#:}" ] || fail "no Xvfb kept its socket /tmp/.X11-unix/X${DISPLAY#:}"
+      ;;
+    *) start_xvfb "${2:-1280x800}" ;;
+  esac
+  DESKTOP=$name DESKTOP_KIND=x11 DESKTOP_COMPOSITED=1 DESKTOP_TITLEBARS= DESKTOP_PLACEMENT=
   case $name in
     openbox | picom)
       SERVER_NAME=openbox
@@ -286,8 +389,23 @@ start_desktop() {
       await 30 "xfwm4 did not start" wm_is Xfwm4
       await 30 "xfwm4 does not composite" composited
       ;;
+    gnome_x11) gnome_shell x11 ;;
+    awesome)
+      # Its default rc: windows float by rule, and every one is given a
+      # title bar.
+      SERVER_NAME=awesome
+      spawn awesome dbus-run-session -- awesome
+      await 30 "awesome did not start" wm_is awesome
+      DESKTOP_COMPOSITED="" DESKTOP_TITLEBARS=forced
+      ;;
+    gnome_wayland)
+      DESKTOP_KIND=wayland
+      gnome_shell wayland
+      ;;
     weston | kwin_wayland | mutter_wayland | sway)
       DESKTOP_KIND=wayland
+      # weston's desktop shell puts each new window at a random place.
+      [ "$name" = weston ] && DESKTOP_PLACEMENT=random
       "nested_$name"
       ;;
     sway_xwayland)

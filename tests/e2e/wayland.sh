@@ -9,11 +9,11 @@ start_weston
 key1=$(key_of backfon1 597)
 key2=$(key_of backfon2 216)
 note "key colours: board #$key1, result window #$key2"
-xdotool mousemove 0 0
+rest_pointer
 
 start_game_watched
-read -r board levels <<<"$APPEARED"
-[ "$levels" -ge 4 ] || fail "the board showed $levels brightness levels between none and all while it faded in"
+read -r board levels gap <<<"$APPEARED"
+faded_in "$levels" "$gap"
 
 # What the board shows through the preview, its cut-out corners included,
 # is kept by the watcher and searched for the key colour afterwards: looking
