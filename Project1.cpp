@@ -7,9 +7,11 @@
 #include "progress/commandline.h"
 #include "result/Unit2.h"
 #include "ui/application.h"
+#include "ui/startup.h"
 
 int main(int argc, char** argv) {
   if (auto code = progress::handleCommandLine(argc, argv)) return *code;
+  if (!ui::readyForWindows()) return 1;
   QApplication app(argc, argv);
   ui::nameApplication();
   board::TForm1 form1;
