@@ -70,6 +70,33 @@ done
 run_game "" QT_QPA_PLATFORM=xcb DISPLAY=:64999
 expect_one_line "the game on an X display no server serves" "X11: нет сервера дисплея «:64999»"
 
+# An X server that answers and refuses the connection, as one does to a
+# client without its cookie: Qt's own failure ends the run the same way,
+# after Qt's words on it, and without its abort.
+"$SCREEN_PY" - 64998 "$E2E_ROOT/refusing.ready" <<'PY' &
+import socket, struct, sys, threading
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind("\0/tmp/.X11-unix/X" + sys.argv[1])
+s.listen(8)
+open(sys.argv[2], "w").close()
+reason = b"No protocol specified\n"
+pad = (4 - len(reason) % 4) % 4
+refusal = struct.pack("<BBHHH", 0, len(reason), 11, 0, (len(reason) + pad) // 4) + reason + b"\0" * pad
+def refuse(c):
+    c.recv(4096)
+    c.sendall(refusal)
+    c.close()
+while True:
+    threading.Thread(target=refuse, args=(s.accept()[0],), daemon=True).start()
+PY
+E2E_PIDS+=($!)
+await 20 "the refusing X server did not start" test -e "$E2E_ROOT/refusing.ready"
+run_game "" DISPLAY=:64998
+[ "$RC" -eq 1 ] || fail "a refusing X server: exit status $RC, not 1: $OUT"
+grep -q "X-сервер дисплея «:64998» не принял подключение" <<<"$OUT" || fail "a refusing X server: $OUT"
+! grep -qi "reinstall" <<<"$OUT" || fail "a refusing X server: Qt's text: $OUT"
+note "a refusing X server: $(tail -n1 <<<"$OUT")"
+
 # Help and the version are the run's whole work: when they cannot be
 # written, the run failed.
 for option in --help --version; do
