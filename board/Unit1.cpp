@@ -119,16 +119,21 @@ void TForm1::FormCreate() {
   state.pictureSet = format::densityFor(devicePixelRatioF());
   // Nothing else reads the pack until dress() has waited for this.
   dressing_ = std::async(std::launch::async, [pack = state.pack, set = state.pictureSet] {
-    return media::dressingOf(*pack, format::Window::Board, "backfon1", set);
+    return media::tryDressing(*pack, format::Window::Board, "backfon1", set);
   });
 }
 
-// Without its background the board stays a plain, unshaped window.
+// Without its background the board stays a plain, unshaped window; with a
+// background whose outline failed, it shows the picture on one.
 void TForm1::dress() {
   if (!dressing_.valid()) return;
-  const media::Dressing dressing = dressing_.get();
-  Image37 = dressing.background.drawn;
-  const media::BackgroundOutline& outline = dressing.outline;
+  const media::DressingAttempt attempt = dressing_.get();
+  Image37 = attempt.dressing.background.drawn;
+  if (attempt.outlineFailure) {
+    update();
+    std::rethrow_exception(attempt.outlineFailure);
+  }
+  const media::BackgroundOutline& outline = attempt.dressing.outline;
   ui::applyShape(*this, outline.window, outline.fine, outline.ratio);
   update();
 }

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "board/tiles.h"
-#include "media/density.h"
+#include "media/dressing.h"
 #include "ui/label.h"
 #include "ui/timer.h"
 
@@ -44,7 +44,7 @@ class TForm1 : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  std::future<media::Dressing> dressing_;
+  std::future<media::DressingAttempt> dressing_;
   bool started_ = false;
   bool closing_ = false;
   std::set<const void*> brokenPictures_;  // reported once, then left undrawn

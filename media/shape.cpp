@@ -57,14 +57,35 @@ void runsOf(const QImage& image, int y, QRgb key, QList<Run>& runs) {
   rowRuns(image.width(), [&](int x) { return (row[x] & kRgbMask) == key; }, runs);
 }
 
+// Where a cut picture keeps the colours of the picture it was cut from.
+const QString kKeyText = QStringLiteral("timpa-key-colour");
+const QString kBackdropText = QStringLiteral("timpa-backdrop-colour");
+
+QColor kept(const QImage& picture, const QString& text, int x, int fromBottom) {
+  const QColor colour = QColor::fromString(picture.text(text));
+  if (colour.isValid()) return colour;
+  return picture.valid(x, picture.height() - fromBottom) ? picture.pixelColor(x, picture.height() - fromBottom)
+                                                         : QColor();
+}
+
 }  // namespace
+
+QRgb keyColour(const QImage& picture) { return kept(picture, kKeyText, 5, 5).rgb(); }
+
+QColor backdropColour(const QImage& picture) { return kept(picture, kBackdropText, 2, 2); }
+
+void keepColours(const QImage& whole, QImage& cut) {
+  const QColor key = kept(whole, kKeyText, 5, 5), backdrop = kept(whole, kBackdropText, 2, 2);
+  if (key.isValid()) cut.setText(kKeyText, key.name());
+  if (backdrop.isValid()) cut.setText(kBackdropText, backdrop.name());
+}
 
 QRegion shaperegion(const QImage& picture, const std::string& name) {
   const int w = picture.width();
   const int h = picture.height();
   if (w <= 0 || h <= 0) return QRegion();
   if (w < 6 || h < 5) return QRegion(0, 0, w, h);
-  return regionWithout(picture, picture.pixel(5, h - 5), name);
+  return regionWithout(picture, keyColour(picture), name);
 }
 
 QRegion regionWithout(const QImage& picture, QRgb colour, const std::string& name) {

@@ -12,6 +12,7 @@
 // noise) is no window's outline: shaperegion throws media::Error naming the
 // picture (its resource name) rather than hand the window system a request
 // it refuses, and the window keeps its whole rectangle.
+#include <QColor>
 #include <QImage>
 #include <QRegion>
 #include <string>
@@ -22,6 +23,15 @@ namespace media {
 inline constexpr int kMaxOutlineRects = 16384;
 
 QRegion shaperegion(const QImage& picture, const std::string& name = "фона");
+
+// The colours a window takes from its background: the key colour from
+// (5, h - 5), and the result window's own colour from (2, h - 2), both of the
+// picture as it was made. A picture cut to its window has lost those rows,
+// so the cut one carries them (keepColours); any other is read where it is.
+QRgb keyColour(const QImage& picture);
+QColor backdropColour(const QImage& picture);
+// Gives `cut` the colours of `whole`, the picture it was cut from.
+void keepColours(const QImage& whole, QImage& cut);
 
 // The picture's rectangle without every pixel of exactly `colour` (RGB);
 // the whole rectangle when that would leave nothing. Throws as shaperegion.

@@ -1,10 +1,13 @@
 #include "progress/commandline.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "media/oserror.h"
 #include "progress/window.h"
 #include "rules/window.h"
+#include "ui/startup.h"
 
 namespace progress {
 namespace {
@@ -22,21 +25,25 @@ constexpr char kHelp[] =
     "  --help          эта справка\n"
     "  --version       версия программы\n";
 
+// The text on stdout, which must reach it: a help nobody got is no success.
+int printed(const char* text) {
+  std::fputs(text, stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "timpa: не удалось вывести текст: %s\n", media::osErrorText(errno).c_str());
+  return 1;
+}
+
 }  // namespace
 
 std::optional<int> handleCommandLine(int& argc, char** argv) {
   if (argc <= 1) return std::nullopt;
   const char* option = argv[1];
-  if (argc == 2 && std::strcmp(option, "--help") == 0) {
-    std::fputs(kHelp, stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(option, "--version") == 0) {
-    std::fputs("timpa " TIMPA_VERSION "\n", stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(option, "--progress") == 0) return runProgressWindow(argc, argv);
-  if (argc == 2 && std::strcmp(option, "--rules") == 0) return rules::runRulesWindow(argc, argv);
+  if (argc == 2 && std::strcmp(option, "--help") == 0) return printed(kHelp);
+  if (argc == 2 && std::strcmp(option, "--version") == 0) return printed("timpa " TIMPA_VERSION "\n");
+  if (argc == 2 && std::strcmp(option, "--progress") == 0)
+    return ui::readyForWindows() ? runProgressWindow(argc, argv) : 1;
+  if (argc == 2 && std::strcmp(option, "--rules") == 0)
+    return ui::readyForWindows() ? rules::runRulesWindow(argc, argv) : 1;
   if (argc > 2)
     std::fputs("timpa: можно указать только один параметр\n", stderr);
   else
