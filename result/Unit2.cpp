@@ -11,7 +11,7 @@
 #include "board/sounds.h"
 #include "board/turning.h"
 #include "format/density.h"
-#include "media/density.h"
+#include "media/dressing.h"
 #include "media/level.h"
 #include "media/shape.h"
 #include "progress/store.h"
@@ -75,13 +75,15 @@ TForm2::~TForm2() {
 void TForm2::FormCreate() {
   if (!board::state.pack) return;
   // Pure black is the window's colour key: it is see-through like the outline.
-  const media::Dressing dressing = media::dressingOf(*board::state.pack, format::Window::Result, "backfon2",
-                                                     format::densityFor(devicePixelRatioF()), qRgb(0, 0, 0));
+  const media::DressingAttempt attempt = media::tryDressing(
+      *board::state.pack, format::Window::Result, "backfon2", format::densityFor(devicePixelRatioF()), qRgb(0, 0, 0));
+  const media::Dressing& dressing = attempt.dressing;
   Image1 = dressing.background.drawn;
-  const QImage& logical = dressing.background.window;
   QPalette p = palette();
-  p.setColor(QPalette::Window, logical.pixelColor(2, logical.height() - 2));
+  p.setColor(QPalette::Window, media::backdropColour(dressing.background.window));
   setPalette(p);
+  // A picture no outline fits is still the window's, on a plain rectangle.
+  if (attempt.outlineFailure) std::rethrow_exception(attempt.outlineFailure);
   const media::BackgroundOutline& outline = dressing.outline;
   ui::applyShape(*this, outline.window, outline.fine, outline.ratio);
 }
