@@ -18,12 +18,12 @@
 #include "bench/common.h"
 #include "bench/loopturn.h"
 #include "bench/xtest.h"
-#include "board/Unit1.h"
+#include "board/boardwindow.h"
 #include "board/deck.h"
 #include "board/game.h"
 #include "board/tiles.h"
 #include "board/turning.h"
-#include "result/Unit2.h"
+#include "result/resultwindow.h"
 
 namespace {
 
@@ -48,13 +48,13 @@ class Driver : public QObject {
  public:
   // Stamps of the program entry's steps, for telling where start-up goes.
   struct Steps {
-    std::int64_t main = -1, app = -1, form1 = -1, form2 = -1, shown = -1;
+    std::int64_t main = -1, app = -1, boardWin = -1, resultWin = -1, shown = -1;
   };
 
-  Driver(board::TForm1& form, std::int64_t launched, int presses, Steps steps)
+  Driver(board::BoardWindow& form, std::int64_t launched, int presses, Steps steps)
       : form_(form), launched_(launched), wanted_(presses), steps_(steps) {
     form_.installEventFilter(this);
-    form_.Label1->installEventFilter(this);
+    form_.instructionLabel->installEventFilter(this);
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             [this] {
               // The start sequence has returned to the main loop.
@@ -102,8 +102,8 @@ class Driver : public QObject {
     } else if (o == &form_ && e->type() == QEvent::MouseButtonPress) {
       if (!presses_.empty() && presses_.back().sent >= 0 && presses_.back().received < 0)
         presses_.back().received = nowNs();
-    } else if (o == form_.Label1 && e->type() == QEvent::Paint && readyLabel_ < 0 &&
-               form_.Label1->text() == kPlayText) {
+    } else if (o == form_.instructionLabel && e->type() == QEvent::Paint && readyLabel_ < 0 &&
+               form_.instructionLabel->text() == kPlayText) {
       readyLabel_ = nowNs();
       cpuReady_ = bench::processCpuNs();
     }
@@ -129,7 +129,7 @@ class Driver : public QObject {
     using board::turn;
     const std::int64_t t = nowNs();
     if (static_cast<int>(presses_.size()) >= wanted_ && phase_ != Phase::Second) {
-      if (turn.openstate == 0) {
+      if (turn.openTurns == 0) {
         ticker_.stop();
         QTimer::singleShot(1000, this, [this] { finish(); });
       }
@@ -137,14 +137,14 @@ class Driver : public QObject {
     }
     switch (phase_) {
       case Phase::Idle:
-        if (turn.openstate != 0 || t < nextAt_) return;
+        if (turn.openTurns != 0 || t < nextAt_) return;
         first_ = (2 * attempt_++) % board::kTiles + 1;
         press(first_);
         phase_ = Phase::First;
         return;
       case Phase::First:
         // Held open: turned up and waiting its second.
-        if (turn.openstate != 2 || presses_.back().framed < 0) return;
+        if (turn.openTurns != 2 || presses_.back().framed < 0) return;
         if (static_cast<int>(presses_.size()) < wanted_) {
           int second = first_ % board::kTiles + 1;
           while (board::deck.cards[second] == board::deck.cards[first_]) second = second % board::kTiles + 1;
@@ -153,7 +153,7 @@ class Driver : public QObject {
         phase_ = Phase::Second;
         return;
       case Phase::Second:
-        if (turn.openstate != 0) return;
+        if (turn.openTurns != 0) return;
         nextAt_ = t + 200'000'000;
         phase_ = Phase::Idle;
         return;
@@ -180,8 +180,8 @@ class Driver : public QObject {
         "\"steps_ms\":{\"main\":%.3f,\"app\":%.3f,\"form1\":%.3f,\"form2\":%.3f,\"show\":%.3f}}\n",
         launched_ < 0 ? -1.0 : bench::ms(firstFrame_ - launched_), bench::ms(cpu),
         launched_ < 0 ? -1.0 : bench::ms(steps_.main - launched_), bench::ms(steps_.app - steps_.main),
-        bench::ms(steps_.form1 - steps_.app), bench::ms(steps_.form2 - steps_.form1),
-        bench::ms(steps_.shown - steps_.form2));
+        bench::ms(steps_.boardWin - steps_.app), bench::ms(steps_.resultWin - steps_.boardWin),
+        bench::ms(steps_.shown - steps_.resultWin));
     std::fflush(stdout);
     std::_Exit(0);
   }
@@ -209,15 +209,15 @@ class Driver : public QObject {
         cpuReady_ < 0 || cpuFade_ < 0 ? -1.0 : bench::ms(cpuReady_ - cpuFade_), presses_.size(),
         lost, percentile(full, 0.5), percentile(full, 0.95), percentile(full, 1.0),
         percentile(game, 0.95), bench::statusKb("self", "VmHWM"), since(steps_.main, launched_),
-        since(steps_.app, steps_.main), since(steps_.form1, steps_.app), since(steps_.form2, steps_.form1),
-        since(steps_.shown, steps_.form2));
+        since(steps_.app, steps_.main), since(steps_.boardWin, steps_.app), since(steps_.resultWin, steps_.boardWin),
+        since(steps_.shown, steps_.resultWin));
     std::fflush(stdout);
     // The game's only ways out write the level file or open boxes; a
     // measuring run just stops.
     std::_Exit(0);
   }
 
-  board::TForm1& form_;
+  board::BoardWindow& form_;
   std::int64_t launched_;
   int wanted_;
   Steps steps_;
@@ -245,13 +245,13 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Тимпа"));
   QGuiApplication::setDesktopFileName(QStringLiteral("timpa"));
   steps.app = nowNs();
-  board::TForm1 form1;
-  steps.form1 = nowNs();
-  result::TForm2 form2(form1);
-  board::showResult = [] { result::ShowModal(); };
-  steps.form2 = nowNs();
-  Driver driver(form1, launched, presses, steps);
-  form1.show();
+  board::BoardWindow boardWin;
+  steps.boardWin = nowNs();
+  result::ResultWindow resultWin(boardWin);
+  board::showResult = [] { result::showModally(); };
+  steps.resultWin = nowNs();
+  Driver driver(boardWin, launched, presses, steps);
+  boardWin.show();
   driver.setShown(nowNs());
   driver.watchOpacity();
   return QApplication::exec();

@@ -14,7 +14,7 @@ inline PlayTime played;
 // The clock's limit: the game ends when it reaches this many minutes.
 inline constexpr int kLimitMinutes = 60;
 
-// One tick of Timer1.
-void Timer1Timer();
+// One tick of clockTimer.
+void tickClock();
 
 }  // namespace board

@@ -19,9 +19,9 @@ std::string identifier(int k) { return "00" + std::to_string(k); }
 
 std::string faceResource(int n) { return format::faceEntry(n, format::kStandard).name; }
 
-void Dllload(const media::Pack& pack, format::Density density) {
+void loadPictures(const media::Pack& pack, format::Density density) {
   for (int n = 1; n <= kPairs; ++n) deck.faces[n] = media::facePicture(pack, n, density);
-  deck.backpic = media::backPicture(pack, density);
+  deck.back = media::backPicture(pack, density);
 }
 
 void deal() {
@@ -30,7 +30,7 @@ void deal() {
 
 // Seeded once, never per exchange: a clock that stood still between
 // exchanges would otherwise repeat one exchange 36 times.
-void mixer() {
+void shuffle() {
   std::uniform_int_distribution<int> slot(1, 36);
   for (int i = 0; i < 36; ++i) {
     const int b = slot(generator());
@@ -39,7 +39,7 @@ void mixer() {
   }
 }
 
-void seedMixer(std::uint64_t seed) { generator().seed(seed); }
+void seedShuffle(std::uint64_t seed) { generator().seed(seed); }
 
 const media::Picture& face(const std::string& id) { return deck.faces.at(static_cast<std::size_t>(std::stoi(id))); }
 

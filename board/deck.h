@@ -16,7 +16,7 @@ inline constexpr int kPairs = 18;
 struct Deck {
   std::array<std::string, 37> cards;     // slots 1 … 36; [0] unused
   std::array<media::Picture, 19> faces;  // faces 1 … 18; [0] unused
-  media::Picture backpic;
+  media::Picture back;
 };
 
 inline Deck deck;
@@ -28,13 +28,13 @@ std::string faceResource(int n);
 
 // Loads the faces and the back, from the pictures of `density` where the pack
 // has them (media/density.h); a missing resource or a broken JPEG header throws.
-void Dllload(const media::Pack& pack, format::Density density = format::kStandard);
+void loadPictures(const media::Pack& pack, format::Density density = format::kStandard);
 // Slots k and 37 - k hold pair k.
 void deal();
 // 36 exchanges of two slots drawn uniformly and independently.
-void mixer();
+void shuffle();
 // Fixes the shuffle's generator, for tests; otherwise it is seeded once per run.
-void seedMixer(std::uint64_t seed);
+void seedShuffle(std::uint64_t seed);
 // The face of a dealt identifier, by its numeric value.
 const media::Picture& face(const std::string& id);
 

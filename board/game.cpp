@@ -1,6 +1,6 @@
 #include "board/game.h"
 
-#include "board/Unit1.h"
+#include "board/boardwindow.h"
 #include "media/error.h"
 #include "ui/clock.h"
 #include "ui/window.h"
@@ -8,7 +8,7 @@
 namespace board {
 
 void gameOver() {
-  Form1->Timer1.setEnabled(false);
+  boardWindow->clockTimer.setEnabled(false);
   if (ui::terminating() || ui::runEnding()) return;
   showResult();
 }

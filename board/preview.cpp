@@ -1,6 +1,6 @@
 #include "board/preview.h"
 
-#include "board/Unit1.h"
+#include "board/boardwindow.h"
 #include "board/deck.h"
 #include "board/game.h"
 #include "board/sounds.h"
@@ -11,27 +11,27 @@
 
 namespace board {
 
-void openyng1() {
-  Form1->Label1->setCaption(!result::isFirstLevel(state.level)
+void openingSweep() {
+  boardWindow->instructionLabel->setCaption(!result::isFirstLevel(state.level)
                                 ? QStringLiteral("Теперь усложним задачу. Запомните эти плитки")
                                 : QStringLiteral("Запомните положения одинаковых плиток"));
   for (int n : kOpeningOrder) {
-    intro(n, deck.cards[n]);
+    previewTurnUp(n, deck.cards[n]);
     ui::Delay(kOpeningGapMs);
   }
 }
 
-void intro(int n, const std::string& id) { turnUp(n, id); }
+void previewTurnUp(int n, const std::string& id) { turnUp(n, id); }
 
-void closyng1() {
-  for (int n : kClosingOrder) outro(n);
-  Form1->Label1->setCaption(
+void closingSweep() {
+  for (int n : kClosingOrder) previewTurnDown(n);
+  boardWindow->instructionLabel->setCaption(
       QStringLiteral("Теперь постарайтесь открыть все плитки попарно. Выход: Esc"));
 }
 
-// Uses the `steps` left by the last intro.
-void outro(int n) {
-  zvuk();
+// Uses the `steps` left by the last previewTurnUp.
+void previewTurnDown(int n) {
+  playTurnSound();
   for (int i = 0; i < turn.steps; ++i) turnBackStep(n);
 }
 

@@ -14,9 +14,9 @@ inline constexpr std::array<int, 36> kClosingOrder = {
     1,  2,  3,  4,  5,  6,  7,  8,  9,  18, 17, 16, 15, 14, 13, 12, 11, 10,
     19, 20, 21, 22, 23, 24, 25, 26, 27, 36, 35, 34, 33, 32, 31, 30, 29, 28};
 
-void openyng1();
-void intro(int n, const std::string& id);
-void closyng1();
-void outro(int n);
+void openingSweep();
+void previewTurnUp(int n, const std::string& id);
+void closingSweep();
+void previewTurnDown(int n);
 
 }  // namespace board

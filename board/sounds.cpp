@@ -23,11 +23,11 @@ void playFromPack(const char* name) {
 
 }  // namespace
 
-void zvuk() { play("rotate", state.rotatesound); }
-void zvukstrik() { playFromPack("strik"); }
-void zvukkare() { playFromPack("kare"); }
+void playTurnSound() { play("rotate", state.turnSound); }
+void playPairSound() { playFromPack("strik"); }
+void playResultSound() { playFromPack("kare"); }
 
-void fon() {
+void startMusic() {
   if (ui::runEnding()) return;
   const auto file = media::find("fon.WAV");
   if (!file) throw media::Error("Файл fon.wav не найден");

@@ -103,7 +103,7 @@ void Tiles::draw(QPainter& painter, int n) const {
 
 namespace board {
 
-void karty(Tiles& tiles, const media::Pack& pack, format::Density density) {
+void layBacks(Tiles& tiles, const media::Pack& pack, format::Density density) {
   const media::Picture back = media::backPicture(pack, density);
   for (int n = 1; n <= kTiles; ++n) {
     tiles.setPicture(n, back);
@@ -111,7 +111,7 @@ void karty(Tiles& tiles, const media::Pack& pack, format::Density density) {
   }
 }
 
-void ENpic(Tiles& tiles) {
+void enableTiles(Tiles& tiles) {
   for (int n = 1; n <= kTiles; ++n) tiles.setEnabled(n, true);
 }
 

@@ -74,8 +74,8 @@ namespace board {
 
 // Lays the back ("rub", from the pictures of `density`) on tiles 1 … 36, one
 // after another.
-void karty(Tiles& tiles, const media::Pack& pack, format::Density density = format::kStandard);
+void layBacks(Tiles& tiles, const media::Pack& pack, format::Density density = format::kStandard);
 // Lets every tile take presses.
-void ENpic(Tiles& tiles);
+void enableTiles(Tiles& tiles);
 
 }  // namespace board

@@ -29,9 +29,9 @@ Entry backgroundEntry(Window window, Density density) {
 
 Entry soundEntry(Sound sound) {
   switch (sound) {
-    case Sound::Rotate: return {"WAVE", "rotate"};
-    case Sound::Strik: return {"WAVE", "strik"};
-    case Sound::Kare: break;
+    case Sound::Turn: return {"WAVE", "rotate"};
+    case Sound::Pair: return {"WAVE", "strik"};
+    case Sound::Result: break;
   }
   return {"WAVE", "kare"};
 }

@@ -48,8 +48,8 @@ Entry backEntry(Density density);  // "rub"
 enum class Window { Board, Result };
 Entry backgroundEntry(Window window, Density density);  // "backfon1", "backfon2"
 
-enum class Sound { Rotate, Strik, Kare };
-inline constexpr std::array kSounds{Sound::Rotate, Sound::Strik, Sound::Kare};
+enum class Sound { Turn, Pair, Result };
+inline constexpr std::array kSounds{Sound::Turn, Sound::Pair, Sound::Result};
 Entry soundEntry(Sound sound);  // one for all sets: a sound has no density
 
 // The pictures of one set (18 faces, the back, two backgrounds), and the

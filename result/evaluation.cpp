@@ -2,7 +2,7 @@
 
 namespace result {
 
-void result(int m, int t, Evaluation& e) {
+void evaluate(int m, int t, Evaluation& e) {
   if (m < 110) {
     if (m < 80) e.rating = QStringLiteral("Отлично");
     if (80 < m && m <= 95) e.rating = QStringLiteral("Очень хорошо");
@@ -16,9 +16,9 @@ void result(int m, int t, Evaluation& e) {
     e.joiner = QStringLiteral(" и");
   }
   if (t < 100 || t >= 140) {
-    if (t < 100) e.speednote = QStringLiteral(" подозрительно быстро.");
-    if (140 <= t && t <= 200) e.speednote = QStringLiteral(" медленно.");
-    if (t > 200) e.speednote = QStringLiteral(" вы, кажется, заснули!");
+    if (t < 100) e.speedNote = QStringLiteral(" подозрительно быстро.");
+    if (140 <= t && t <= 200) e.speedNote = QStringLiteral(" медленно.");
+    if (t > 200) e.speedNote = QStringLiteral(" вы, кажется, заснули!");
   } else {
     e.joiner.clear();
   }
@@ -26,7 +26,7 @@ void result(int m, int t, Evaluation& e) {
   if (e.points < kLeastPoints) e.points = kLeastPoints;
 }
 
-QString verdictLine(const Evaluation& e) { return e.rating + e.joiner + e.speednote; }
+QString verdictLine(const Evaluation& e) { return e.rating + e.joiner + e.speedNote; }
 
 QString verdictText(const Evaluation& e) {
   return QStringLiteral("Результат: ") + verdictLine(e) + QChar('\r') +

@@ -8,7 +8,7 @@ namespace result {
 struct Evaluation {
   QString rating = QStringLiteral("Неясно");
   QString joiner;
-  QString speednote;
+  QString speedNote;
   int points = 0;
 };
 
@@ -21,7 +21,7 @@ inline constexpr int kLeastPoints = 1;
 
 // Fills `e` from `moves` and `elapsed`. The gaps at exactly 80 and 130 turns,
 // which keep "Неясно", are kept as they are: players' scores depend on them.
-void result(int moves, int elapsed, Evaluation& e);
+void evaluate(int moves, int elapsed, Evaluation& e);
 
 // The verdict as one line: the rating, its joiner and the speed remark.
 QString verdictLine(const Evaluation& e);

@@ -29,9 +29,9 @@ int packPath() {
   timpa_cost_begin("pack");
   const media::PackHandle pack = media::openPack("blq.dll");
   if (!pack) return 1;
-  board::Dllload(*pack);
+  board::loadPictures(*pack);
   for (int n = 1; n <= board::kPairs; ++n) board::deck.faces[n].image();
-  board::deck.backpic.image();
+  board::deck.back.image();
   const media::Dressing boardDressing = media::dressingOf(*pack, format::Window::Board, "backfon1", format::kStandard);
   const media::Dressing resultDressing =
       media::dressingOf(*pack, format::Window::Result, "backfon2", format::kStandard, qRgb(0, 0, 0));

@@ -7,14 +7,14 @@
 #include <functional>
 #include <memory>
 
-#include "board/Unit1.h"
+#include "board/boardwindow.h"
 #include "board/deck.h"
 #include "board/game.h"
 #include "board/tiles.h"
 #include "board/turning.h"
 #include "cost/first_paint.h"
 #include "cost/sections.h"
-#include "result/Unit2.h"
+#include "result/resultwindow.h"
 #include "result/evaluation.h"
 #include "support/recording_audio.h"
 #include "support/virtual_clock.h"
@@ -29,26 +29,26 @@ class Game {
   Game() {
     board::resetState();
     result::verdict = {};
-    board::seedMixer(20261216);
+    board::seedShuffle(20261216);
   }
 
   void makeWindows() {
-    form1 = std::make_unique<board::TForm1>();
-    form2 = std::make_unique<result::TForm2>(*form1);
-    board::showResult = [] { result::ShowModal(); };
+    boardWin = std::make_unique<board::BoardWindow>();
+    resultWin = std::make_unique<result::ResultWindow>(*boardWin);
+    board::showResult = [] { result::showModally(); };
   }
 
   void startAndPlay() {
     makeWindows();
-    form1->show();
+    boardWin->show();
     clock.runUntil([] { return board::state.ready; });
     if (board::state.startFailed) fail("the game did not start");
   }
 
   void pressTile(std::uint32_t t, int n) {
     const QPoint p = board::layoutRect(n).center();
-    clock.at(t, [this, p] { QTest::mousePress(form1->windowHandle(), Qt::LeftButton, {}, p); });
-    clock.at(t + 30, [this, p] { QTest::mouseRelease(form1->windowHandle(), Qt::LeftButton, {}, p); });
+    clock.at(t, [this, p] { QTest::mousePress(boardWin->windowHandle(), Qt::LeftButton, {}, p); });
+    clock.at(t + 30, [this, p] { QTest::mouseRelease(boardWin->windowHandle(), Qt::LeftButton, {}, p); });
   }
 
   [[noreturn]] static void fail(const char* why) {
@@ -58,8 +58,8 @@ class Game {
 
   testing_support::VirtualClock clock;
   testing_support::RecordingAudio audio;
-  std::unique_ptr<board::TForm1> form1;
-  std::unique_ptr<result::TForm2> form2;
+  std::unique_ptr<board::BoardWindow> boardWin;
+  std::unique_ptr<result::ResultWindow> resultWin;
 };
 
 void nameApplication() {
@@ -78,14 +78,14 @@ int startUp(int& argc, char** argv) {
 
   timpa_cost_begin("first_frame");
   game.makeWindows();
-  FirstPaint painted(*game.form1);
+  FirstPaint painted(*game.boardWin);
   game.clock.everyWait([&painted] {
     if (!painted.seen) return;
     timpa_cost_end("first_frame");
     std::fflush(nullptr);
     std::_Exit(0);
   });
-  game.form1->show();
+  game.boardWin->show();
   game.clock.runUntil([] { return false; });
   return 1;
 }
@@ -112,7 +112,7 @@ int oneTurn(int& argc, char** argv) {
   timpa_cost_begin("turn");
   game.pressTile(t, 1);
   game.pressTile(t + 200, second);
-  game.clock.runUntil([] { return board::turn.moves == 2 && board::turn.openstate == 0; });
+  game.clock.runUntil([] { return board::turn.moves == 2 && board::turn.openTurns == 0; });
   timpa_cost_end("turn");
   // The windows are left as they are: taking them down is no part of a turn.
   std::fflush(nullptr);
@@ -124,12 +124,12 @@ int resultWindow(int& argc, char** argv) {
   QApplication app(argc, argv);
   nameApplication();
   game.startAndPlay();
-  FirstPaint painted(*game.form2);
+  FirstPaint painted(*game.resultWin);
   bool counting = false;
   board::showResult = [&counting] {
     counting = true;
     timpa_cost_begin("result");
-    result::ShowModal();
+    result::showModally();
   };
   game.clock.everyWait([&] {
     if (!counting || !painted.seen) return;

@@ -124,7 +124,7 @@ QByteArray checkerboardBmp(int w, int h) {
 
 std::function<void(GameTest&)> unshaped(bool board) {
   return [board](GameTest& g) {
-    const QWidget& window = board ? static_cast<QWidget&>(*g.form1) : static_cast<QWidget&>(*g.form2);
+    const QWidget& window = board ? static_cast<QWidget&>(*g.boardWin) : static_cast<QWidget&>(*g.resultWin);
     EXPECT_TRUE(window.mask().isEmpty()) << "the window keeps its whole rectangle";
   };
 }
@@ -322,7 +322,7 @@ TEST_P(BrokenMusic, ShowsTheErrorAndLeavesEscOff) {
   EXPECT_TRUE(boxes[0].error);
   EXPECT_TRUE(boxes[0].text.contains("fon.wav")) << boxes[0].text.toStdString();
   EXPECT_FALSE(ready());
-  EXPECT_TRUE(form1->Timer1.enabled());
+  EXPECT_TRUE(boardWin->clockTimer.enabled());
   EXPECT_FALSE(boardClosed());
 }
 
@@ -410,7 +410,7 @@ class UnwritableFlag : public GameTest, public ::testing::WithParamInterface<int
 
 TEST_P(UnwritableFlag, AtTheResultLinksShowsTheErrorAndKeepsTheWindow) {
   start();
-  board::showResult = [] { result::ShowModal(); };
+  board::showResult = [] { result::showModally(); };
   clock.at(kPlay, [this] {
     link(*this, "lbf.me", "/dev/full");
     const auto pairs = testing_support::pairsOnBoard();
@@ -420,13 +420,13 @@ TEST_P(UnwritableFlag, AtTheResultLinksShowsTheErrorAndKeepsTheWindow) {
     }
   });
   const std::uint32_t shown = kPlay + 700 + 1300 * 17 + 270 + 510;
-  clickLink(shown + 500, GetParam() == 4 ? form2->Label4 : form2->Label5);
+  clickLink(shown + 500, GetParam() == 4 ? resultWin->quitLink : resultWin->againLink);
   bool visible = false;
   int alpha = -1;
   clock.at(shown + 2500, [&] {
-    visible = form2->isVisible();
-    alpha = form2->alpha;
-    form2->close();
+    visible = resultWin->isVisible();
+    alpha = resultWin->alpha;
+    resultWin->close();
   });
   clock.runTo(shown + 3000);
 

@@ -22,20 +22,20 @@ TEST_F(PlayClock, ClockLineCountsMinutesAndSecondsWithoutLeadingZeros) {
   QString lineAtResult;
   board::showResult = [&] {
     resultAt.push_back(clock.now());
-    lineAtResult = form1->Label2->text();
+    lineAtResult = boardWin->clockLabel->text();
   };
   std::map<int, QString> line;
   for (int s : {0, 65, 3599})
-    clock.at(kPlay + 1000 * static_cast<std::uint32_t>(s) + 500, [&, s] { line[s] = form1->Label2->text(); });
+    clock.at(kPlay + 1000 * static_cast<std::uint32_t>(s) + 500, [&, s] { line[s] = boardWin->clockLabel->text(); });
   clock.runTo(kPlay + 3600 * 1000 + 5000);
 
   EXPECT_EQ(line[0], QStringLiteral("Время:"));
   EXPECT_EQ(line[65], QStringLiteral("Время: 1:5"));
   EXPECT_EQ(line[3599], QStringLiteral("Время: 59:59"));
-  EXPECT_EQ(form1->Label2->text(), QStringLiteral("Время: 60:0"));
+  EXPECT_EQ(boardWin->clockLabel->text(), QStringLiteral("Время: 60:0"));
   EXPECT_EQ(resultAt, std::vector<std::uint32_t>{kPlay + 3600 * 1000});
   EXPECT_EQ(lineAtResult, QStringLiteral("Время: 60:0")) << "the line is written before the window opens";
-  EXPECT_FALSE(form1->Timer1.enabled());
+  EXPECT_FALSE(boardWin->clockTimer.enabled());
   EXPECT_EQ(board::played.elapsed, 3600);
 }
 
@@ -55,16 +55,16 @@ TEST_F(PlayClock, TheLimitOpensTheResultInTheMiddleOfAnAttemptWhichGoesOnAfter) 
   pressTile(limit - 500, n);
   bool heldWhileShown = false;
   clock.at(limit + 1500, [&] {
-    heldWhileShown = form2->isVisible() && faceUp(n) && board::turn.openstate == 2;
-    form2->close();  // the window system's close request on the result window
+    heldWhileShown = resultWin->isVisible() && faceUp(n) && board::turn.openTurns == 2;
+    resultWin->close();  // the window system's close request on the result window
   });
   clock.runTo(limit + 3000);
 
   EXPECT_TRUE(heldWhileShown);
-  EXPECT_EQ(form1->Image[n].width, 73) << "the interrupted turn went on";
-  EXPECT_EQ(board::turn.openstate, 0);
+  EXPECT_EQ(boardWin->tiles[n].width, 73) << "the interrupted turn went on";
+  EXPECT_EQ(board::turn.openTurns, 0);
   EXPECT_EQ(readFile("lbf.me"), "true") << "a close request writes nothing";
-  EXPECT_EQ(form2->Label2->text(), QStringLiteral("Сделано ходов : 1"));
+  EXPECT_EQ(resultWin->turnsLabel->text(), QStringLiteral("Сделано ходов : 1"));
 }
 
 }  // namespace

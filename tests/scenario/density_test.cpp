@@ -9,7 +9,7 @@
 
 #include "board/deck.h"
 #include "board/game.h"
-#include "result/Unit2.h"
+#include "result/resultwindow.h"
 #include "ui/label.h"
 #include "format/entries.h"
 #include "format/jpeg.h"
@@ -59,8 +59,8 @@ class Density : public GameTest {
     QImage shot;
     std::function<void()> look = [&] {
       for (int n = 1; n <= board::kTiles; ++n)
-        if (form1->Image[n].width != -71) return clock.after(50, look);
-      shot = form1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (boardWin->tiles[n].width != -71) return clock.after(50, look);
+      shot = boardWin->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
     clock.after(50, look);
     startAndPlay();
@@ -87,9 +87,9 @@ TEST_F(Density, AFaceUpShowsItsDensePicturePixelForPixel) {
   const QByteArray bytes = fixtures::jpegOf(mine, 100);
   swapPack({}, {{"RCDATA/R001@2x", bytes}});
   const QImage shot = boardWithFacesUp();
-  ASSERT_EQ(form1->devicePixelRatioF(), 2.0);
+  ASSERT_EQ(boardWin->devicePixelRatioF(), 2.0);
   EXPECT_EQ(board::state.pictureSet, format::kDouble);
-  EXPECT_EQ(form1->Image37.devicePixelRatio(), 2.0);
+  EXPECT_EQ(boardWin->background.devicePixelRatio(), 2.0);
   ASSERT_EQ(shot.size(), QSize(1618, 1194));
 
   // As the game decodes it; the board shows a face up mirrored.
@@ -108,11 +108,11 @@ TEST_F(Density, AnOldPackWithoutDensePicturesPlaysFromItsPlainOnes) {
   swapPack(dense, {});
   const QImage shot = boardWithFacesUp();
   EXPECT_TRUE(ready());
-  EXPECT_EQ(board::deck.backpic.density(), format::kStandard);
+  EXPECT_EQ(board::deck.back.density(), format::kStandard);
   EXPECT_EQ(board::face("001").density(), format::kStandard);
   EXPECT_EQ(board::face("001").image().size(), QSize(71, 121));
-  EXPECT_EQ(form1->Image37.devicePixelRatio(), 1.0);
-  EXPECT_EQ(form1->Image37.size(), QSize(809, 597));
+  EXPECT_EQ(boardWin->background.devicePixelRatio(), 1.0);
+  EXPECT_EQ(boardWin->background.size(), QSize(809, 597));
   ASSERT_EQ(shot.size(), QSize(1618, 1194));
   // Scaled smoothly: the face is not made of doubled pixels.
   const QRect at = faceOneAt(2);
@@ -131,21 +131,21 @@ TEST_F(Density, TheResultWindowShowsItsDenseBackdropPixelForPixel) {
   const QImage mine = detailed({792, 432});
   swapPack({}, {{"BITMAP/backfon2@2x", fixtures::bmpOf(mine)}});
   start();
-  board::showResult = [] { result::ShowModal(); };
+  board::showResult = [] { result::showModally(); };
   const std::uint32_t last = testing_support::kPlay + 100000;
   playAllPairs(testing_support::kPlay, testing_support::kPlay + 500, last, last + 200);
   const std::uint32_t faded = last + 200 + 90 + 180 + 510;
   QImage shot;
   std::vector<QRect> texts;
   clock.at(faded + 200, [&] {
-    shot = form2->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (const ui::Label* label : form2->findChildren<ui::Label*>())
+    shot = resultWin->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (const ui::Label* label : resultWin->findChildren<ui::Label*>())
       texts.push_back(QRect(label->geometry().topLeft() * 2, label->geometry().size() * 2));
   });
-  clickLink(faded + 400, form2->Label4);
+  clickLink(faded + 400, resultWin->quitLink);
   clock.runTo(faded + 3000);
 
-  EXPECT_EQ(form2->Image1.devicePixelRatio(), 2.0);
+  EXPECT_EQ(resultWin->background.devicePixelRatio(), 2.0);
   ASSERT_EQ(shot.size(), QSize(792, 432));
   const QRgb key = mine.pixel(10, 432 - 10) & 0xffffff;
   int compared = 0, differ = 0;

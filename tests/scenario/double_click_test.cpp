@@ -54,16 +54,16 @@ class DoubleClickedLink : public GameTest, public ::testing::WithParamInterface<
 TEST_P(DoubleClickedLink, IsFollowedOnce) {
   writeFile("lbf.me", "false");
   start();
-  board::showResult = [] { result::ShowModal(); };
+  board::showResult = [] { result::showModally(); };
   const std::uint32_t last = kPlay + 200000;
   playAllPairs(kPlay, kPlay + 500, last, last + 200);
   const std::uint32_t faded = last + 200 + 90 + 180 + 510;
-  ui::Label* link = GetParam().label == 4 ? form2->Label4 : form2->Label5;
+  ui::Label* link = GetParam().label == 4 ? resultWin->quitLink : resultWin->againLink;
   doubleClickLink(faded + 500, 120, link);
   // The result window's alpha, every few milliseconds from the click on.
   std::vector<int> alphas;
   for (std::uint32_t t = faded + 500; t < faded + 2500; t += 5)
-    clock.at(t, [&] { alphas.push_back(form2->alpha); });
+    clock.at(t, [&] { alphas.push_back(resultWin->alpha); });
   clock.runTo(faded + 3000);
 
   if (GetParam().label == 4) {

@@ -19,7 +19,7 @@ class Keyboard : public GameTest {
   }
   void heldSpace(std::uint32_t t) {
     clock.at(t, [this] {
-      qt_handleKeyEvent(form1->windowHandle(), QEvent::KeyPress, Qt::Key_Space, {},
+      qt_handleKeyEvent(boardWin->windowHandle(), QEvent::KeyPress, Qt::Key_Space, {},
                         QStringLiteral(" "), true);
     });
   }
@@ -31,7 +31,7 @@ class Keyboard : public GameTest {
   }
   void pressGap(std::uint32_t t) { pressAt(t, {95, 60}); }
 
-  QImage shot() const { return form1->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+  QImage shot() const { return boardWin->grab().toImage().convertToFormat(QImage::Format_RGB32); }
   // Whether (x, y) lies on a tile's place: 4 rows of 9, 73 × 121 every 88 × 136.
   static bool onTile(int x, int y) {
     return x >= 16 && y >= 16 && x < 16 + 88 * 9 && y < 16 + 136 * 4 && (x - 16) % 88 < 73 &&
@@ -43,7 +43,7 @@ class Keyboard : public GameTest {
     QRect box;
     for (int y = 0; y < 554; ++y)
       for (int x = 0; x < s.width(); ++x)
-        if (!onTile(x, y) && (s.pixel(x, y) & 0xFFFFFF) != (form1->Image37.pixel(x, y) & 0xFFFFFF))
+        if (!onTile(x, y) && (s.pixel(x, y) & 0xFFFFFF) != (boardWin->background.pixel(x, y) & 0xFFFFFF))
           box |= QRect(x, y, 1, 1);
     return box;
   }

@@ -126,14 +126,14 @@ TEST_P(Ignored, KeysDoNothingOnTheBoard) {
     case Gate::Box:
       answerAfterMs = 1000;
       startAndPlay();
-      clickLink(kPlay + 500, form1->Label3);
+      clickLink(kPlay + 500, boardWin->versionLabel);
       break;
     case Gate::ResultWindow: {
       startAndPlay();
-      board::showResult = [] { result::ShowModal(); };
+      board::showResult = [] { result::showModally(); };
       const std::uint32_t limit = kPlay + 3600 * 1000;  // the time limit ends the game
       during = limit + 1000;
-      clock.at(limit + 2000, [this] { form2->close(); });
+      clock.at(limit + 2000, [this] { resultWin->close(); });
       after = limit + 2500;
       break;
     }
@@ -194,16 +194,16 @@ class KeyTurn : public Playing, public ::testing::WithParamInterface<MatchCase> 
       clock.at(t + ms, [] {});
       clock.at(t + ms, [=, this] {
         std::ostringstream line;
-        line << board::turn.openstate << ' ' << board::turn.moves - moves << ' ' << board::turn.pairs - found
+        line << board::turn.openTurns << ' ' << board::turn.moves - moves << ' ' << board::turn.pairs - found
              << ' ' << audio.effects.size() - sounds;
         if (audio.effects.size() > sounds) line << ':' << audio.effects.back();
         for (int role = 0; role < 4; ++role) {
           const int n = tileOf(role, pair);
-          const board::Tile& tile = form1->Image[n];
+          const board::Tile& tile = boardWin->tiles[n];
           const QRect home = board::layoutRect(n);
           const auto id = tile.picture.id();
           line << " | " << tile.left - home.left() << ',' << tile.top - home.top() << ',' << tile.width << ','
-               << tile.height << (id == board::deck.backpic.id()                       ? 'b'
+               << tile.height << (id == board::deck.back.id()                       ? 'b'
                                   : id == board::face(board::deck.cards[n]).id() ? 'f'
                                                                                  : '?')
                << tile.enabled;
@@ -278,7 +278,7 @@ class Links : public Keyboard {
   // Returns when the result window has faded in.
   std::uint32_t perfectGameByKeys() {
     start();
-    board::showResult = [] { result::ShowModal(); };
+    board::showResult = [] { result::showModally(); };
     std::uint32_t t = kPlay + 500;
     clock.at(kPlay, [this, t]() mutable {  // the deal is known once the preview is over
       const auto pairs = testing_support::pairsOnBoard();
@@ -297,7 +297,7 @@ class Links : public Keyboard {
   QColor colour(const ui::Label* link) const { return link->palette().color(QPalette::WindowText); }
   void keysToResult(std::uint32_t t, const std::vector<Qt::Key>& list) {
     for (Qt::Key key : list) {
-      clock.at(t, [this, key] { QTest::keyClick(form2->windowHandle(), key); });
+      clock.at(t, [this, key] { QTest::keyClick(resultWin->windowHandle(), key); });
       t += 10;
     }
   }
@@ -305,7 +305,7 @@ class Links : public Keyboard {
   // The pointer comes into the result window away from the links, as a
   // player's does: the window is entered before any link is.
   void pointerIntoTheResult(std::uint32_t t) {
-    clock.at(t, [this] { QTest::mouseMove(form2->windowHandle(), form2->Label1->geometry().center()); });
+    clock.at(t, [this] { QTest::mouseMove(resultWin->windowHandle(), resultWin->timeLabel->geometry().center()); });
   }
 
   int shownAfterMoves = -1;
@@ -328,16 +328,16 @@ TEST_P(LinkKeys, ChooseAndFollowALink) {
   QColor exit, again;
   keysToResult(faded + 100, c.keys);
   clock.at(faded + 100 + 10 * static_cast<std::uint32_t>(c.keys.size()), [&] {
-    exit = colour(form2->Label4);
-    again = colour(form2->Label5);
+    exit = colour(resultWin->quitLink);
+    again = colour(resultWin->againLink);
   });
   bool stillUp = false;
-  clock.at(faded + 900, [&] { stillUp = form2->isVisible() && restarts() == 0 && !boardClosed(); });
-  if (!c.follows) clickLink(faded + 1000, form2->Label4);
+  clock.at(faded + 900, [&] { stillUp = resultWin->isVisible() && restarts() == 0 && !boardClosed(); });
+  if (!c.follows) clickLink(faded + 1000, resultWin->quitLink);
   clock.runTo(faded + 3000);
 
   EXPECT_EQ(shownAfterMoves, 36) << "the whole game played by the keys";
-  EXPECT_EQ(form2->Label5->text(), QStringLiteral("Продолжить"));
+  EXPECT_EQ(resultWin->againLink->text(), QStringLiteral("Продолжить"));
   EXPECT_EQ(exit, c.lit == 4 ? kHover : kLink);
   EXPECT_EQ(again, c.lit == 5 ? kHover : kLink);
   EXPECT_EQ(stillUp, c.follows == 0);
@@ -392,11 +392,11 @@ TEST_P(MouseAndKeys, OneLinkIsLitAndEnterFollowsIt) {
   std::uint32_t t = faded + 100;
   for (Step step : c.steps) {
     clock.at(t, [this, step] {
-      QWindow* w = form2->windowHandle();
+      QWindow* w = resultWin->windowHandle();
       switch (step) {
-        case hoverQuit: return QTest::mouseMove(w, form2->Label4->geometry().center());
-        case hoverAgain: return QTest::mouseMove(w, form2->Label5->geometry().center());
-        case away: return QTest::mouseMove(w, form2->Label1->geometry().center());
+        case hoverQuit: return QTest::mouseMove(w, resultWin->quitLink->geometry().center());
+        case hoverAgain: return QTest::mouseMove(w, resultWin->againLink->geometry().center());
+        case away: return QTest::mouseMove(w, resultWin->timeLabel->geometry().center());
         case left: return QTest::keyClick(w, Qt::Key_Left);
         case right: return QTest::keyClick(w, Qt::Key_Right);
         case tab: return QTest::keyClick(w, Qt::Key_Tab);
@@ -406,13 +406,13 @@ TEST_P(MouseAndKeys, OneLinkIsLitAndEnterFollowsIt) {
   }
   QColor exit, again;
   clock.at(t, [&] {
-    exit = colour(form2->Label4);
-    again = colour(form2->Label5);
+    exit = colour(resultWin->quitLink);
+    again = colour(resultWin->againLink);
   });
-  clock.at(t + 50, [this] { QTest::keyClick(form2->windowHandle(), Qt::Key_Return); });
+  clock.at(t + 50, [this] { QTest::keyClick(resultWin->windowHandle(), Qt::Key_Return); });
   bool stillUp = false;
-  clock.at(t + 900, [&] { stillUp = form2->isVisible() && restarts() == 0 && !boardClosed(); });
-  if (!c.lit) clickLink(t + 1000, form2->Label4);
+  clock.at(t + 900, [&] { stillUp = resultWin->isVisible() && restarts() == 0 && !boardClosed(); });
+  if (!c.lit) clickLink(t + 1000, resultWin->quitLink);
   clock.runTo(t + 3000);
 
   EXPECT_EQ(exit, c.lit == 4 ? kHover : kLink);
@@ -441,15 +441,15 @@ TEST_F(Links, AChosenLinkStaysLitWhenThePointerComesAndGoes) {
   pointerIntoTheResult(faded + 50);
   keysToResult(faded + 100, {Qt::Key_Left});
   // The pointer over "Выход", away, over the second link, away.
-  const ui::Label* const stops[] = {form2->Label4, form2->Label1, form2->Label5, form2->Label1};
+  const ui::Label* const stops[] = {resultWin->quitLink, resultWin->timeLabel, resultWin->againLink, resultWin->timeLabel};
   std::vector<std::pair<QColor, QColor>> seen;
   for (std::uint32_t i = 0; i < 4; ++i) {
     clock.at(faded + 200 + 100 * i, [this, link = stops[i]] {
-      QTest::mouseMove(form2->windowHandle(), link->geometry().center());
+      QTest::mouseMove(resultWin->windowHandle(), link->geometry().center());
     });
-    clock.at(faded + 250 + 100 * i, [&] { seen.emplace_back(colour(form2->Label4), colour(form2->Label5)); });
+    clock.at(faded + 250 + 100 * i, [&] { seen.emplace_back(colour(resultWin->quitLink), colour(resultWin->againLink)); });
   }
-  clickLink(faded + 700, form2->Label4);
+  clickLink(faded + 700, resultWin->quitLink);
   clock.runTo(faded + 3000);
 
   using Lit = std::pair<QColor, QColor>;

@@ -37,11 +37,11 @@ TEST_F(UnshapeableBackground, LeavesTheBoardItsPictureOnAPlainRectangle) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_TRUE(boxes[0].error);
   EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("backfon1 слишком сложен"))) << boxes[0].text.toStdString();
-  EXPECT_TRUE(form1->mask().isEmpty()) << "the window keeps its whole rectangle";
+  EXPECT_TRUE(boardWin->mask().isEmpty()) << "the window keeps its whole rectangle";
 
   // Between the first two columns of tiles and along the left edge, the
   // board shows its own picture, pixel for pixel.
-  const QImage shot = form1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shot = boardWin->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shot.size(), layout::kBoardSize);
   const QRect gap(layout::tileRect(1).right() + 2, layout::tileRect(1).top(), 12, 500);
   const QRect edge(0, 0, layout::kGridOrigin.x(), 540);

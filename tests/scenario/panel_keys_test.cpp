@@ -34,10 +34,10 @@ class OverTheBoard : public testing_support::Keyboard,
 
   // What holds the board's input now, drawn on it: the box or the rules.
   QWidget* held() const {
-    for (auto* box : form1->findChildren<QMessageBox*>())
+    for (auto* box : boardWin->findChildren<QMessageBox*>())
       if (box->isVisible()) return box;
     // The rules window has no meta-object of its own to find it by.
-    for (auto* w : form1->findChildren<QWidget*>())
+    for (auto* w : boardWin->findChildren<QWidget*>())
       if (dynamic_cast<rules::RulesWindow*>(w) && w->isVisible()) return w;
     return nullptr;
   }
@@ -58,7 +58,7 @@ TEST_P(OverTheBoard, NoKeyReachesTheBoard) {
   const std::uint32_t t = clock.now() + 500;
   keys(t, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down});  // the ring on tile 11
   if (holder == Holder::aboutBox)
-    clickLink(t + 100, form1->Label3);
+    clickLink(t + 100, boardWin->versionLabel);
   else
     keyAt(t + 100, Qt::Key_F1);
   bool shownOnTheBoard = false;
@@ -68,7 +68,7 @@ TEST_P(OverTheBoard, NoKeyReachesTheBoard) {
   });
   keyAt(t + 300, c.key);  // where the keys go: into the board's surface
   clock.at(t + 400, [this, key = c.key] {
-    if (held()) QTest::keyClick(form1.get(), key);  // and on the board itself
+    if (held()) QTest::keyClick(boardWin.get(), key);  // and on the board itself
   });
   clock.at(t + 500, [this] { dismiss(); });
   int ringedAfter = -2;
@@ -81,7 +81,7 @@ TEST_P(OverTheBoard, NoKeyReachesTheBoard) {
 
   ASSERT_TRUE(shownOnTheBoard);
   EXPECT_FALSE(boardClosed()) << "the game did not end";
-  EXPECT_EQ(board::state.escdone, 0);
+  EXPECT_EQ(board::state.escHandled, 0);
   EXPECT_EQ(readFile("lbf.me"), "true") << "nothing was written";
   EXPECT_EQ(board::turn.moves, 0) << "no tile turned";
   EXPECT_EQ(ringedAfter, 11) << "the ring stayed where it was";

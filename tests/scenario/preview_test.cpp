@@ -21,7 +21,7 @@ class Preview : public GameTest {
   int tileOneStepIn(int width) const {
     int found = 0;
     for (int n = 1; n <= board::kTiles; ++n)
-      if (form1->Image[n].width == width) found = found ? -1 : n;
+      if (boardWin->tiles[n].width == width) found = found ? -1 : n;
     return found;
   }
 };
@@ -43,9 +43,9 @@ TEST_F(Preview, SweepsTurnTheTilesInTheirOrders) {
   EXPECT_EQ(opening, scattered);
   EXPECT_EQ(closing, serpentine);
   for (int n = 1; n <= board::kTiles; ++n) {
-    const board::Tile& t = form1->Image[n];
+    const board::Tile& t = boardWin->tiles[n];
     EXPECT_EQ(QRect(t.left, t.top, t.width, t.height), board::layoutRect(n)) << n;
-    EXPECT_EQ(t.picture.id(), board::deck.backpic.id()) << n;
+    EXPECT_EQ(t.picture.id(), board::deck.back.id()) << n;
   }
   EXPECT_EQ(audio.effects, std::vector<std::string>(72, "rotate"));
 }
@@ -71,10 +71,10 @@ class PreviewText : public GameTest, public ::testing::WithParamInterface<LevelT
 TEST_P(PreviewText, FollowsTheLevelReadAtStart) {
   writeFile("lbf.me", GetParam().flag);
   QString during;
-  clock.at(kClosingStart - 100, [&] { during = form1->Label1->text(); });
+  clock.at(kClosingStart - 100, [&] { during = boardWin->instructionLabel->text(); });
   startAndPlay();
   EXPECT_EQ(during, QString::fromUtf8(GetParam().memorise));
-  EXPECT_EQ(form1->Label1->text(),
+  EXPECT_EQ(boardWin->instructionLabel->text(),
             QStringLiteral("Теперь постарайтесь открыть все плитки попарно. Выход: Esc"));
 }
 
@@ -95,7 +95,7 @@ TEST_F(Preview, PressesAndKeysDuringItDoNothing) {
   startAndPlay();
   EXPECT_EQ(clock.now(), kPlay);
   EXPECT_EQ(board::turn.moves, 0);
-  EXPECT_EQ(board::turn.openstate, 0);
+  EXPECT_EQ(board::turn.openTurns, 0);
   EXPECT_EQ(readFile("lbf.me"), "true");
   EXPECT_FALSE(boardClosed());
 }

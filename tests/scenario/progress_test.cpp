@@ -24,7 +24,7 @@ class Record : public GameTest {
     start();
     board::showResult = [this] {
       ++showings;
-      result::ShowModal();
+      result::showModally();
     };
     playAllPairs(kPlay, firstAt, lastAt, lastAt + 200);
   }
@@ -64,7 +64,7 @@ TEST_P(FinishedGame, AppendsOneLineWithItsFigures) {
   writeFile("lbf.me", GetParam().flag);
   writeFile("results.csv", progress::header() + "an older line of the player's own\n");
   const std::uint32_t faded = perfectGame(125);
-  clickLink(faded + 500, form2->Label4);
+  clickLink(faded + 500, resultWin->quitLink);
   clock.runUntil([&] { return boardClosed(); });
 
   const std::string level = std::to_string(GetParam().level);
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, FinishedGame,
 TEST_F(Record, NewFileStartsWithTheHeaderAndKeepsTheVerdictWhole) {
   // 36 turns in 90 s: a verdict with a comma in it.
   const std::uint32_t faded = perfectGame(90);
-  clickLink(faded + 500, form2->Label5);
+  clickLink(faded + 500, resultWin->againLink);
   clock.runTo(faded + 3000);
   EXPECT_EQ(records(), std::vector<std::string>{"1,90,36,18,137,Отлично, но подозрительно быстро."});
   EXPECT_TRUE(readFile("results.csv").startsWith(progress::header()));
@@ -98,7 +98,7 @@ TEST_P(LeftGame, LeavesNoLine) {
     pressTile(kPlay + 700, pairs[1].second);
   });
   if (GetParam()) keyAt(kPlay + 3000, Qt::Key_Escape);
-  else clock.at(kPlay + 3000, [this] { form1->close(); });
+  else clock.at(kPlay + 3000, [this] { boardWin->close(); });
   clock.runUntil([&] { return boardClosed(); });
   EXPECT_EQ(board::turn.pairs, 1);
   EXPECT_FALSE(recordExists());
@@ -112,8 +112,8 @@ TEST_F(Record, ResultShownTwiceForOneGameIsKeptOnce) {
   const std::uint32_t limit = kPlay + 3600 * 1000;
   const std::uint32_t end = limit + 3000 + 17 * 1300;
   playPairs(limit + 3000, end);
-  clock.at(limit + 2000, [&] { form2->close(); });
-  clock.at(end + 1500, [&] { form2->close(); });
+  clock.at(limit + 2000, [&] { resultWin->close(); });
+  clock.at(end + 1500, [&] { resultWin->close(); });
   clock.runTo(end + 2500);
 
   ASSERT_EQ(showings, 2);
@@ -127,10 +127,10 @@ TEST_F(Record, WriteThatFailsIsSaidOnceAndTheResultStillShows) {
   QString verdict;
   int alpha = -1;
   clock.at(faded + 100, [&] {
-    verdict = form2->Label3->text();
-    alpha = form2->alpha;
+    verdict = resultWin->verdictLabel->text();
+    alpha = resultWin->alpha;
   });
-  clickLink(faded + 500, form2->Label4);
+  clickLink(faded + 500, resultWin->quitLink);
   clock.runUntil([&] { return boardClosed(); });
   const std::string said = ::testing::internal::GetCapturedStderr();
 

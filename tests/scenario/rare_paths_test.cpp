@@ -25,7 +25,7 @@ class RarePath : public GameTest {
   void countShowings() {
     board::showResult = [this] {
       ++showings;
-      result::ShowModal();
+      result::showModally();
     };
   }
 
@@ -73,8 +73,8 @@ TEST_P(DamagedEffects, AreSilentAndTheGameGoesOn) {
   game.playPairs(last, last + 200);
   const std::uint32_t shown = last + 200 + 90 + 180;
   int alpha = -1;
-  game.clock.at(shown + 1000, [&] { alpha = game.form2->alpha; });
-  game.clickLink(shown + 1500, game.form2->Label4);
+  game.clock.at(shown + 1000, [&] { alpha = game.resultWin->alpha; });
+  game.clickLink(shown + 1500, game.resultWin->quitLink);
   game.clock.runTo(shown + 4000);
 
   EXPECT_TRUE(game.boxes.empty()) << game.boxes[0].text.toStdString();
@@ -84,9 +84,9 @@ TEST_P(DamagedEffects, AreSilentAndTheGameGoesOn) {
   EXPECT_TRUE(game.boardClosed()) << "«Выход» ended the run";
   EXPECT_EQ(game.readFile("lbf.me"), "false");
   EXPECT_EQ(played(game.audio.effects, c.name), 0u);
-  const bool strik = std::string(c.name) == "strik";
-  EXPECT_EQ(played(game.audio.effects, "strik"), strik ? 0u : 18u);
-  EXPECT_EQ(played(game.audio.effects, "kare"), strik ? 1u : 0u);
+  const bool checkPair = std::string(c.name) == "strik";
+  EXPECT_EQ(played(game.audio.effects, "strik"), checkPair ? 0u : 18u);
+  EXPECT_EQ(played(game.audio.effects, "kare"), checkPair ? 1u : 0u);
   EXPECT_EQ(played(game.audio.effects, "rotate"), 36u + 36u + 36u) << "preview and play untouched";
 }
 
@@ -115,12 +115,12 @@ TEST_P(LimitMeetsTheLastPair, TheResultShowsOnceAndTheRunEnds) {
   game.countShowings();
   game.playPairs(kLimit - 600, kLimit - c.secondPress);
   bool shownAtTheLimit = false;
-  game.clock.at(kLimit + 20, [&] { shownAtTheLimit = game.form2->isVisible(); });
-  game.clickLink(kLimit + 1500, c.link == 4 ? game.form2->Label4 : game.form2->Label5);
+  game.clock.at(kLimit + 20, [&] { shownAtTheLimit = game.resultWin->isVisible(); });
+  game.clickLink(kLimit + 1500, c.link == 4 ? game.resultWin->quitLink : game.resultWin->againLink);
   bool shownAgain = false;
   game.clock.at(kLimit + 4000, [&] {
-    shownAgain = game.form2->isVisible();
-    if (shownAgain) game.form2->close();  // else the modal loop waits for ever
+    shownAgain = game.resultWin->isVisible();
+    if (shownAgain) game.resultWin->close();  // else the modal loop waits for ever
   });
   game.clock.runTo(kLimit + 5000);
 
@@ -172,7 +172,7 @@ TEST_P(PlainBackgrounds, KeepTheWindowWhole) {
 
   EXPECT_TRUE(game.boxes.empty());
   EXPECT_TRUE(game.ready());
-  const QWidget& window = board ? static_cast<QWidget&>(*game.form1) : *game.form2;
+  const QWidget& window = board ? static_cast<QWidget&>(*game.boardWin) : *game.resultWin;
   EXPECT_EQ(window.mask(), QRegion(window.rect()));
 }
 

@@ -26,7 +26,7 @@ class Result : public GameTest {
     start();
     board::showResult = [this] {
       ++showings;
-      result::ShowModal();
+      result::showModally();
     };
     const std::uint32_t last = kPlay + seconds * 1000 - 100;
     playAllPairs(kPlay, kPlay + 500, last, last + 200);
@@ -56,17 +56,17 @@ TEST_P(SecondLink, WritesTheNextLevelRestartsAndEnds) {
   writeFile("lbf.me", c.flag);
   const std::uint32_t faded = perfectGame(c.seconds);
   QString caption;
-  clock.at(faded + 500, [&] { caption = form2->Label5->text(); });
-  clickLink(faded + 600, form2->Label5);
+  clock.at(faded + 500, [&] { caption = resultWin->againLink->text(); });
+  clickLink(faded + 600, resultWin->againLink);
   clock.runTo(faded + 3000);
 
   EXPECT_EQ(caption, QString::fromUtf8(c.caption));
   EXPECT_EQ(readFile("lbf.me"), c.written);
   EXPECT_EQ(restarts(), 1);
   EXPECT_TRUE(ui::terminating());
-  EXPECT_FALSE(form2->isVisible());
-  EXPECT_FALSE(form1->isVisible()) << "off the screen for the new copy";
-  EXPECT_EQ(form1->alpha, 255) << "without its closing fade";
+  EXPECT_FALSE(resultWin->isVisible());
+  EXPECT_FALSE(boardWin->isVisible()) << "off the screen for the new copy";
+  EXPECT_EQ(boardWin->alpha, 255) << "without its closing fade";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,9 +99,9 @@ class Restart : public Result {
   static QString launch() {
     ++seen.launches;
     seen.at = running->clock.now();
-    seen.boardShown = running->form1->isVisible();
-    seen.resultShown = running->form2->isVisible();
-    seen.boardAlpha = running->form1->alpha;
+    seen.boardShown = running->boardWin->isVisible();
+    seen.resultShown = running->resultWin->isVisible();
+    seen.boardAlpha = running->boardWin->alpha;
     seen.flag = running->readFile("lbf.me");
     seen.results = running->readFile("results.csv");
     return {};
@@ -116,14 +116,14 @@ class Restart : public Result {
 TEST_F(Restart, StartsOnceTheBoardHasLeftTheScreen) {
   const std::uint32_t faded = perfectGame(242);
   const std::uint32_t click = faded + 600;
-  clickLink(click, form2->Label5);
+  clickLink(click, resultWin->againLink);
   bool boardWhileUnwinding = false, resultWhileUnwinding = true;
   clock.at(click + board::kFoundPauseMs - 50, [&] {
-    boardWhileUnwinding = form1->isVisible();
-    resultWhileUnwinding = form2->isVisible();
+    boardWhileUnwinding = boardWin->isVisible();
+    resultWhileUnwinding = resultWin->isVisible();
   });
   // Enter on the link the pointer lit, after the click.
-  clock.at(click + 150, [this] { QTest::keyClick(form2->windowHandle(), Qt::Key_Return); });
+  clock.at(click + 150, [this] { QTest::keyClick(resultWin->windowHandle(), Qt::Key_Return); });
   clock.runTo(faded + 6000);
 
   EXPECT_EQ(seen.launches, 1);
@@ -165,13 +165,13 @@ TEST_P(FailedRestart, ShowsTheReasonThenEnds) {
   launches = 0;
   ui::setRestartHook(launch);
   const std::uint32_t faded = perfectGame(242);
-  clickLink(faded + 600, form2->Label5);
+  clickLink(faded + 600, resultWin->againLink);
   clock.runTo(faded + 3000);
 
   EXPECT_EQ(launches, 1);
   EXPECT_EQ(readFile("lbf.me"), "true") << "the level is kept for a start by hand";
   EXPECT_TRUE(ui::terminating());
-  EXPECT_FALSE(form2->isVisible());
+  EXPECT_FALSE(resultWin->isVisible());
   if (!c.reason) {
     EXPECT_TRUE(boxes.empty());
     return;
@@ -202,15 +202,15 @@ TEST_F(Result, ShowsTimeTurnsVerdictAndPointsThenContinueAfterTheFade) {
   bool boardsOwn = false;
   QPoint offCentre;
   clock.at(shownAt + 5, [&] {
-    boardsOwn = form2->isWindow() && form2->windowHandle()->transientParent() == form1->windowHandle();
-    offCentre = form2->geometry().center() - form1->geometry().center();
-    time = form2->Label1->text();
-    turns = form2->Label2->text();
-    verdict = form2->Label3->text();
-    alphaWhenFilled = form2->alpha;
+    boardsOwn = resultWin->isWindow() && resultWin->windowHandle()->transientParent() == boardWin->windowHandle();
+    offCentre = resultWin->geometry().center() - boardWin->geometry().center();
+    time = resultWin->timeLabel->text();
+    turns = resultWin->turnsLabel->text();
+    verdict = resultWin->verdictLabel->text();
+    alphaWhenFilled = resultWin->alpha;
   });
-  clock.at(faded - 15, [&] { linkDuringFade = form2->Label5->text(); });
-  clickLink(faded + 500, form2->Label4);
+  clock.at(faded - 15, [&] { linkDuringFade = resultWin->againLink->text(); });
+  clickLink(faded + 500, resultWin->quitLink);
   clock.runUntil([&] { return boardClosed(); });
 
   EXPECT_EQ(time, QStringLiteral("Затрачено времени: 2 : 5"));
@@ -230,9 +230,9 @@ TEST_F(Result, QuitDuringTheFadeInFadesOutFromWhereItIs) {
   writeFile("lbf.me", "true");
   perfectGame(30);
   int alphaAtClick = -1, alphaAfterFirstStep = -1;
-  clock.at(shownAt + 203, [&] { alphaAtClick = form2->alpha; });
-  clickLink(shownAt + 205, form2->Label4);
-  clock.at(shownAt + 208, [&] { alphaAfterFirstStep = form2->alpha; });
+  clock.at(shownAt + 203, [&] { alphaAtClick = resultWin->alpha; });
+  clickLink(shownAt + 205, resultWin->quitLink);
+  clock.at(shownAt + 208, [&] { alphaAfterFirstStep = resultWin->alpha; });
   clock.runUntil([&] { return boardClosed(); });
 
   EXPECT_GT(alphaAtClick, 0);
@@ -260,7 +260,7 @@ TEST_F(Result, PureBlackInTheBackgroundIsCutOut) {
   QFile::rename(path("blq.dll.new"), path("blq.dll"));
   start();
 
-  const QRegion shape = form2->mask();
+  const QRegion shape = resultWin->mask();
   EXPECT_TRUE(shape.contains(QPoint(50, 50)));
   EXPECT_FALSE(shape.contains(QPoint(2, 213))) << "the key colour";
   EXPECT_FALSE(shape.contains(QPoint(205, 105))) << "pure black";
@@ -271,20 +271,20 @@ TEST_F(Result, LinksTurnRedUnderThePointer) {
   const std::uint32_t faded = perfectGame(60);
   QColor over, away;
   clock.at(faded + 100, [&] {
-    QTest::mouseMove(form2->windowHandle(), form2->Label4->geometry().center());
+    QTest::mouseMove(resultWin->windowHandle(), resultWin->quitLink->geometry().center());
   });
   clock.at(faded + 200, [&] {
-    over = form2->Label4->palette().color(QPalette::WindowText);
-    QTest::mouseMove(form2->windowHandle(), form2->Label5->geometry().center());
+    over = resultWin->quitLink->palette().color(QPalette::WindowText);
+    QTest::mouseMove(resultWin->windowHandle(), resultWin->againLink->geometry().center());
   });
   clock.at(faded + 300, [&] {
-    away = form2->Label4->palette().color(QPalette::WindowText);
-    form2->close();
+    away = resultWin->quitLink->palette().color(QPalette::WindowText);
+    resultWin->close();
   });
   clock.runTo(faded + 2000);
   EXPECT_EQ(over, QColor(255, 0, 0));
   EXPECT_EQ(away, QColor(255, 255, 0));
-  EXPECT_EQ(form2->Label5->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(resultWin->againLink->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 }
 
 // Closed by the window system after the time limit: nothing is written, the
@@ -294,10 +294,10 @@ TEST_F(Result, ClosedAfterTheLimitPlayGoesOnToASecondShowing) {
   start();
   board::showResult = [this] {
     ++showings;
-    result::ShowModal();
+    result::showModally();
   };
   const std::uint32_t limit = kPlay + 3600 * 1000;
-  clock.at(limit + 2000, [&] { form2->close(); });
+  clock.at(limit + 2000, [&] { resultWin->close(); });
   const std::uint32_t end = limit + 3000 + 18 * 1300;
   clock.at(kPlay, [&] {
     const auto pairs = testing_support::pairsOnBoard();
@@ -306,14 +306,14 @@ TEST_F(Result, ClosedAfterTheLimitPlayGoesOnToASecondShowing) {
       pressTile(limit + 3200 + 1300 * (k - 1), pairs[k].second);
     }
   });
-  clock.at(end + 1000, [&] { form2->close(); });
+  clock.at(end + 1000, [&] { resultWin->close(); });
   clock.runTo(end + 2000);
 
   EXPECT_EQ(showings, 2);
   EXPECT_EQ(board::turn.pairs, 18);
   EXPECT_EQ(readFile("lbf.me"), "true");
   EXPECT_EQ(restarts(), 0);
-  EXPECT_EQ(form2->Label1->text(), QStringLiteral("Затрачено времени: 60 : 0"));
+  EXPECT_EQ(resultWin->timeLabel->text(), QStringLiteral("Затрачено времени: 60 : 0"));
   EXPECT_FALSE(boardClosed());
 }
 

@@ -49,13 +49,13 @@ TEST_F(Rules, F1InPlayHoldsTheTurnWhileTheClockCounts) {
     if (rules::RulesWindow* r = shown()) {
       title = r->windowTitle();
       modal = QApplication::activeModalWidget() == r;
-      boardsDialog = r->windowType() == Qt::Dialog && r->parentWidget() == form1.get();
+      boardsDialog = r->windowType() == Qt::Dialog && r->parentWidget() == boardWin.get();
     }
     elapsedAtOpen = board::played.elapsed;
   });
   clock.at(t + 5300, [&] {
     elapsedLater = board::played.elapsed;
-    widthHeld = form1->Image[5].width;
+    widthHeld = boardWin->tiles[5].width;
   });
   closeRules(t + 5400);
   bool openAfter = true;
@@ -68,7 +68,7 @@ TEST_F(Rules, F1InPlayHoldsTheTurnWhileTheClockCounts) {
   EXPECT_EQ(elapsedLater - elapsedAtOpen, 5) << "the clock counts under the rules";
   EXPECT_EQ(widthHeld, -71) << "the first tile's wait is held, face up";
   EXPECT_FALSE(openAfter) << "Esc closes the rules";
-  EXPECT_EQ(form1->Image[5].width, 73) << "and the turn goes on: the tile turns back";
+  EXPECT_EQ(boardWin->tiles[5].width, 73) << "and the turn goes on: the tile turns back";
   EXPECT_EQ(board::turn.moves, 1);
   EXPECT_FALSE(boardClosed()) << "Esc under the rules did not reach the board";
 }
@@ -131,7 +131,7 @@ TEST_P(WhileHeld, F1IsIgnored) {
     playAllPairs(kPlay, kPlay + 500, last, last + 200);
     t = last + 200 + 90 + 180 + 510 + 200;  // the result window has faded in
   } else {
-    clickLink(t - 300, form1->Label3);
+    clickLink(t - 300, boardWin->versionLabel);
   }
   // Pressed where the player's keys go then, and on the board behind.
   clock.at(t, [] {
@@ -143,10 +143,10 @@ TEST_P(WhileHeld, F1IsIgnored) {
   look(t + 500, seen);
   clock.at(t + 500, [&] {
     const QWidget* modal = QApplication::activeModalWidget();
-    heldBy = GetParam().resultWindow ? modal == form2.get() : !boxes.empty();
+    heldBy = GetParam().resultWindow ? modal == resultWin.get() : !boxes.empty();
   });
   closeRules(t + 600);  // were they up, the test goes on to fail, not wait
-  if (GetParam().resultWindow) clickLink(t + 1000, form2->Label4);
+  if (GetParam().resultWindow) clickLink(t + 1000, resultWin->quitLink);
   clock.runTo(t + 3000);
 
   EXPECT_TRUE(heldBy) << "the input was held when F1 came";

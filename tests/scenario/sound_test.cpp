@@ -39,7 +39,7 @@ TEST_F(Music, AFileThatWillNotOpenShowsTheErrorAndLeavesEscOff) {
   EXPECT_TRUE(boxes[0].error);
   EXPECT_TRUE(boxes[0].text.contains("fon.wav"));
   EXPECT_FALSE(ready());
-  EXPECT_TRUE(form1->Timer1.enabled()) << "play goes on without music";
+  EXPECT_TRUE(boardWin->clockTimer.enabled()) << "play goes on without music";
   EXPECT_FALSE(boardClosed());
   EXPECT_EQ(readFile("lbf.me"), "true");
 }

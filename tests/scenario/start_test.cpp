@@ -22,15 +22,15 @@ class Start : public GameTest {};
 
 TEST_F(Start, SequenceRunsItsStepsInOrderAndLastsExactlyItsWaits) {
   std::vector<int> alphas;
-  for (std::uint32_t t = 5; t < 520; t += 10) clock.at(t, [&] { alphas.push_back(form1->alpha); });
+  for (std::uint32_t t = 5; t < 520; t += 10) clock.at(t, [&] { alphas.push_back(boardWin->alpha); });
   int backsAtSweep = -1;
   clock.at(testing_support::kOpeningStart - 1, [&] {  // the last moment before the opening sweep
     backsAtSweep = 0;
     for (int n = 1; n <= board::kTiles; ++n)
-      backsAtSweep += form1->Image[n].picture.id() != nullptr && form1->Image[n].width == 73;
+      backsAtSweep += boardWin->tiles[n].picture.id() != nullptr && boardWin->tiles[n].width == 73;
   });
   bool enabledDuringPreview = false;
-  clock.at(testing_support::kHoldStart + 1000, [&] { enabledDuringPreview = form1->Image[1].enabled || form1->Timer1.enabled(); });
+  clock.at(testing_support::kHoldStart + 1000, [&] { enabledDuringPreview = boardWin->tiles[1].enabled || boardWin->clockTimer.enabled(); });
   startAndPlay();
 
   // Fade 510 + 100 + backs 360 + 1000 + opening 36 × 190 + hold 3000 + closing 36 × 90:
@@ -41,8 +41,8 @@ TEST_F(Start, SequenceRunsItsStepsInOrderAndLastsExactlyItsWaits) {
   EXPECT_EQ(alphas[51], 255);
   EXPECT_EQ(backsAtSweep, board::kTiles);
   EXPECT_FALSE(enabledDuringPreview);
-  EXPECT_TRUE(form1->Timer1.enabled());
-  for (int n = 1; n <= board::kTiles; ++n) EXPECT_TRUE(form1->Image[n].enabled) << n;
+  EXPECT_TRUE(boardWin->clockTimer.enabled());
+  for (int n = 1; n <= board::kTiles; ++n) EXPECT_TRUE(boardWin->tiles[n].enabled) << n;
   EXPECT_TRUE(boxes.empty());
 }
 
@@ -74,15 +74,15 @@ TEST_F(Start, LabelsStandWhereTheyBelongInTheirOwnType) {
     QColor colour;
     const char* caption;
   } labels[] = {
-      {"board instruction", form1->Label1, {128, 560}, 16, true, false, cream, ""},
-      {"board clock", form1->Label2, {8, 560}, 16, false, true, teal, "Время:"},
-      {"board version", form1->Label3, {721, 573}, 11, true, false, light, "Тимпа 1.1"},
-      {"result time", form2->Label1, {24, 80}, 13, true, false, white, "Label1"},
-      {"result turns", form2->Label2, {24, 56}, 13, true, false, white, "Label2"},
-      {"result verdict", form2->Label3, {24, 104}, 13, true, false, teal, "Label2"},
-      {"result quit", form2->Label4, {112, 181}, 13, true, true, yellow, "Выход"},
-      {"result again", form2->Label5, {195, 181}, 13, true, true, yellow, "Сыграть еще"},
-      {"result title", form2->Label6, {144, 16}, 19, true, true, navy, "Результат"},
+      {"board instruction", boardWin->instructionLabel, {128, 560}, 16, true, false, cream, ""},
+      {"board clock", boardWin->clockLabel, {8, 560}, 16, false, true, teal, "Время:"},
+      {"board version", boardWin->versionLabel, {721, 573}, 11, true, false, light, "Тимпа 1.1"},
+      {"result time", resultWin->timeLabel, {24, 80}, 13, true, false, white, "Label1"},
+      {"result turns", resultWin->turnsLabel, {24, 56}, 13, true, false, white, "Label2"},
+      {"result verdict", resultWin->verdictLabel, {24, 104}, 13, true, false, teal, "Label2"},
+      {"result quit", resultWin->quitLink, {112, 181}, 13, true, true, yellow, "Выход"},
+      {"result again", resultWin->againLink, {195, 181}, 13, true, true, yellow, "Сыграть еще"},
+      {"result title", resultWin->titleLabel, {144, 16}, 19, true, true, navy, "Результат"},
   };
   for (const auto& l : labels) {
     SCOPED_TRACE(l.name);
@@ -107,7 +107,7 @@ TEST_F(Start, EscIsIgnoredBeforeReadyAndClosesOnceAfter) {
 
   EXPECT_EQ(flagDuringPreview, "true");
   EXPECT_EQ(readFile("lbf.me"), "false");
-  EXPECT_EQ(form1->alpha, 0) << "one closing fade from 255";
+  EXPECT_EQ(boardWin->alpha, 0) << "one closing fade from 255";
   EXPECT_EQ(clock.now(), kPlay + 100 + 510);
 }
 
@@ -128,7 +128,7 @@ TEST_P(CloseRequest, EndsTheRunAtOnceAndSilently) {
   if (m.pressFirst) pressTile(m.at - 300, m.pressFirst);
   std::size_t effectsAtClose = 0;
   clock.at(m.at, [&] {
-    form1->close();
+    boardWin->close();
     effectsAtClose = audio.effects.size();
   });
   startAndPlay();
@@ -137,7 +137,7 @@ TEST_P(CloseRequest, EndsTheRunAtOnceAndSilently) {
   EXPECT_EQ(clock.now(), m.at + 510) << "the closing fade, then no wait at all";
   EXPECT_EQ(audio.effects.size(), effectsAtClose);
   EXPECT_EQ(audio.musicStarts, 0);
-  EXPECT_EQ(form1->alpha, 0);
+  EXPECT_EQ(boardWin->alpha, 0);
   EXPECT_EQ(readFile("lbf.me"), "true");
 }
 
@@ -168,8 +168,8 @@ TEST_P(MissingFiles, GiveOneMessageInCheckOrderAndEndTheRun) {
   EXPECT_FALSE(boxes[0].error);
   EXPECT_LE(testing_support::offCentre(boxes[0].geometry), 1) << "centred as it shows";
   // The closing fade starts from 0, so its first step wraps.
-  EXPECT_EQ(form1->alpha, 1);
-  EXPECT_TRUE(form1->Image37.isNull());
+  EXPECT_EQ(boardWin->alpha, 1);
+  EXPECT_TRUE(boardWin->background.isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Board, MissingFiles,
@@ -193,8 +193,8 @@ TEST_F(Start, TrueSelectsTheSecondLevelPack) {
   const auto blx = media::openPackFile(path("blx.dll").toStdString());
   const auto blq = media::openPackFile(path("blq.dll").toStdString());
   ASSERT_TRUE(blx && blq);
-  EXPECT_EQ(form1->Image37, media::loadBitmap(*blx, "backfon1"));
-  EXPECT_NE(form1->Image37, media::loadBitmap(*blq, "backfon1"));
+  EXPECT_EQ(boardWin->background, media::loadBitmap(*blx, "backfon1"));
+  EXPECT_NE(boardWin->background, media::loadBitmap(*blq, "backfon1"));
   clock.runUntil([&] { return ready(); });
 }
 
@@ -211,11 +211,11 @@ TEST_F(Start, MissingBackStopsTheSequenceAndLeavesEscOff) {
   EXPECT_TRUE(boxes[0].error);
   EXPECT_TRUE(boxes[0].text.contains("rub")) << boxes[0].text.toStdString();
   EXPECT_FALSE(ready());
-  EXPECT_FALSE(form1->Timer1.enabled());
-  EXPECT_FALSE(form1->Image[1].enabled);
+  EXPECT_FALSE(boardWin->clockTimer.enabled());
+  EXPECT_FALSE(boardWin->tiles[1].enabled);
   EXPECT_FALSE(boardClosed());
   EXPECT_EQ(readFile("lbf.me"), "true");
-  form1->close();  // the window system's close request still ends the run
+  boardWin->close();  // the window system's close request still ends the run
   EXPECT_TRUE(boardClosed());
 }
 
@@ -231,7 +231,7 @@ TEST_F(Start, FailedFlagWriteOnEscShowsTheErrorAndLeavesEscDone) {
   EXPECT_TRUE(boxes[0].error);
   EXPECT_TRUE(boxes[0].text.contains("lbf.me")) << boxes[0].text.toStdString();
   EXPECT_FALSE(boardClosed());
-  EXPECT_EQ(board::state.escdone, 1);
+  EXPECT_EQ(board::state.escHandled, 1);
 }
 
 TEST_F(Start, AboutBoxHoldsAWaitWhileTheClockGoesOn) {
@@ -239,11 +239,11 @@ TEST_F(Start, AboutBoxHoldsAWaitWhileTheClockGoesOn) {
   const std::uint32_t t = kPlay + 1000;
   start();
   pressTile(t, 5);
-  clickLink(t + 200, form1->Label3);
+  clickLink(t + 200, boardWin->versionLabel);
   int widthWhileBoxOpen = 0, elapsedAtOpen = -1, elapsedAtClose = -1;
   clock.at(t + 300, [&] { elapsedAtOpen = board::played.elapsed; });
   clock.at(t + 3100, [&] {
-    widthWhileBoxOpen = form1->Image[5].width;
+    widthWhileBoxOpen = boardWin->tiles[5].width;
     elapsedAtClose = board::played.elapsed;
   });
   clock.runTo(t + 4000);
@@ -255,7 +255,7 @@ TEST_F(Start, AboutBoxHoldsAWaitWhileTheClockGoesOn) {
   EXPECT_LE(testing_support::offCentre(boxes[0].geometry), 1) << "centred as it shows";
   EXPECT_EQ(widthWhileBoxOpen, -71) << "the one-second wait is held by the box";
   EXPECT_EQ(elapsedAtClose - elapsedAtOpen, 3);
-  EXPECT_EQ(form1->Image[5].width, 73) << "and resumes once it closes";
+  EXPECT_EQ(boardWin->tiles[5].width, 73) << "and resumes once it closes";
 }
 
 TEST_F(Start, WhileABoxIsOpenTheBoardTakesNoInput) {
@@ -263,10 +263,10 @@ TEST_F(Start, WhileABoxIsOpenTheBoardTakesNoInput) {
   writeFile("lbf.me", "true");
   const std::uint32_t t = kPlay + 1000;
   start();
-  clickLink(t, form1->Label3);
+  clickLink(t, boardWin->versionLabel);
   pressTile(t + 300, 7);
   keyAt(t + 400, Qt::Key_Escape);
-  clickLink(t + 500, form1->Label3);
+  clickLink(t + 500, boardWin->versionLabel);
   clock.runTo(t + 4000);
 
   EXPECT_EQ(boxes.size(), 1u);

@@ -44,10 +44,10 @@ QMessageBox* openBox(QWidget& board) {
 TEST_F(GameTest, AboutBoxShowsEachLineWholeOnItsOwnLine) {
   answerAfterMs = 2000;
   start();
-  clickLink(kPlay + 500, form1->Label3);
+  clickLink(kPlay + 500, boardWin->versionLabel);
   int lineWidth = 0, labelWidth = 0, labelHeight = 0, lineHeight = 0;
   clock.at(kPlay + 800, [&] {
-    QMessageBox* box = openBox(*form1);
+    QMessageBox* box = openBox(*boardWin);
     ASSERT_TRUE(box);
     auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     ASSERT_TRUE(label);
@@ -89,20 +89,20 @@ TEST_P(WindowManagerPlaces, ResultWindowGoesBackOnTheBoardsCentre) {
   const QPoint playerPuts(40, 60);
   std::uint32_t t = shown + 30;
   clock.at(t, [&] {
-    ASSERT_TRUE(form2->isVisible() && form2->isWindow());
-    ASSERT_TRUE(form2->windowHandle()->isExposed()) << "mapped";
-    board = form1->geometry();
-    centredAt = form2->geometry().center();
+    ASSERT_TRUE(resultWin->isVisible() && resultWin->isWindow());
+    ASSERT_TRUE(resultWin->windowHandle()->isExposed()) << "mapped";
+    board = boardWin->geometry();
+    centredAt = resultWin->geometry().center();
   });
   clock.at(t += 20, [&] {
-    for (const QPoint& p : GetParam().moves(board)) form2->windowHandle()->setPosition(p);
+    for (const QPoint& p : GetParam().moves(board)) resultWin->windowHandle()->setPosition(p);
   });
   clock.at(t += 100, [&] {
-    afterManager = form2->geometry().center();
-    form2->windowHandle()->setPosition(playerPuts);
+    afterManager = resultWin->geometry().center();
+    resultWin->windowHandle()->setPosition(playerPuts);
   });
-  clock.at(t += 100, [&] { afterPlayer = form2->geometry().topLeft(); });
-  clickLink(t + 600, form2->Label4);
+  clock.at(t += 100, [&] { afterPlayer = resultWin->geometry().topLeft(); });
+  clickLink(t + 600, resultWin->quitLink);
   clock.runUntil([&] { return boardClosed() || clock.now() > t + 5000; });
 
   // The two centres lie half a pixel apart each way: the sizes are odd and even.
@@ -139,14 +139,14 @@ TEST_F(OnTheBoard, CloseRequestWhileTheResultShowsEndsOnlyTheResult) {
   const std::uint32_t faded = last + 200 + 90 + 180 + 510;
   bool resultShown = false, resultPart = false;
   clock.at(faded + 100, [&] {
-    resultShown = form2->isVisible();
-    resultPart = !form2->isWindow();
-    closeRequest(*form1);
+    resultShown = resultWin->isVisible();
+    resultPart = !resultWin->isWindow();
+    closeRequest(*boardWin);
   });
   bool resultAfter = true, boardAfter = false;
   clock.at(faded + 300, [&] {
-    resultAfter = form2->isVisible();
-    boardAfter = form1->isVisible();
+    resultAfter = resultWin->isVisible();
+    boardAfter = boardWin->isVisible();
   });
   keyAt(faded + 1000, Qt::Key_Escape);
   clock.runUntil([&] { return boardClosed() || clock.now() > faded + 5000; });
@@ -162,17 +162,17 @@ TEST_F(OnTheBoard, CloseRequestWhileTheResultShowsEndsOnlyTheResult) {
 TEST_F(OnTheBoard, BoxHasItsCaptionAndACloseRequestClosesOnlyIt) {
   writeFile("lbf.me", "true");
   start();
-  clickLink(kPlay + 500, form1->Label3);
+  clickLink(kPlay + 500, boardWin->versionLabel);
   QMessageBox* box = nullptr;
   QString title;
   QPoint offCentre;
   int darkInCaption = 0, darkBelow = 0;
   clock.at(kPlay + 800, [&] {
-    box = openBox(*form1);
+    box = openBox(*boardWin);
     ASSERT_TRUE(box);
     ASSERT_FALSE(box->isWindow());
     title = box->windowTitle();
-    offCentre = box->geometry().center() - form1->rect().center();
+    offCentre = box->geometry().center() - boardWin->rect().center();
     // The caption's letters are the only dark pixels above the text.
     const QImage look = box->grab().toImage();
     const int textTop = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->geometry().top();
@@ -181,12 +181,12 @@ TEST_F(OnTheBoard, BoxHasItsCaptionAndACloseRequestClosesOnlyIt) {
         if (qGray(look.pixel(x, y)) < 100) ++darkInCaption;
     for (int x = 2; x < look.width() - 2; ++x)
       if (qGray(look.pixel(x, look.height() - 3)) < 100) ++darkBelow;
-    closeRequest(*form1);
+    closeRequest(*boardWin);
   });
   bool boxAfter = true, boardAfter = false;
   clock.at(kPlay + 1000, [&] {
-    boxAfter = openBox(*form1) != nullptr;
-    boardAfter = form1->isVisible();
+    boxAfter = openBox(*boardWin) != nullptr;
+    boardAfter = boardWin->isVisible();
   });
   pressTile(kPlay + 1200, 7);
   clock.runTo(kPlay + 2000);
@@ -212,33 +212,33 @@ struct ChosenWay {
 
 TEST_F(GameTest, CompositorComingAndGoingKeepsTheOutlineAndTheAlpha) {
   startAndPlay();
-  const QRegion shape = media::shaperegion(form1->Image37);
-  ASSERT_EQ(form1->mask(), shape);
+  const QRegion shape = media::outlineOf(boardWin->background);
+  ASSERT_EQ(boardWin->mask(), shape);
 
   ASSERT_TRUE(ready());
   const ChosenWay composited(ui::Way::compositedX11);
-  EXPECT_TRUE(form1->isVisible());
-  EXPECT_TRUE(form1->testAttribute(Qt::WA_TranslucentBackground));
-  EXPECT_TRUE(form1->mask().isEmpty()) << "no window shape for a compositor to honour";
-  EXPECT_DOUBLE_EQ(form1->windowOpacity(), 1.0);
-  EXPECT_EQ(form1->graphicsEffect(), nullptr) << "at full alpha";
+  EXPECT_TRUE(boardWin->isVisible());
+  EXPECT_TRUE(boardWin->testAttribute(Qt::WA_TranslucentBackground));
+  EXPECT_TRUE(boardWin->mask().isEmpty()) << "no window shape for a compositor to honour";
+  EXPECT_DOUBLE_EQ(boardWin->windowOpacity(), 1.0);
+  EXPECT_EQ(boardWin->graphicsEffect(), nullptr) << "at full alpha";
   // A cut-out pixel is cleared and a kept one drawn: the key colour's corner.
-  QImage drawn(form1->size(), QImage::Format_ARGB32_Premultiplied);
+  QImage drawn(boardWin->size(), QImage::Format_ARGB32_Premultiplied);
   drawn.fill(Qt::transparent);
-  form1->render(&drawn);
-  EXPECT_EQ(qAlpha(drawn.pixel(2, form1->height() - 3)), 0);
-  EXPECT_EQ(qAlpha(drawn.pixel(form1->width() / 2, form1->height() / 2)), 255);
-  ui::setAlpha(*form1, 100);
-  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(form1->graphicsEffect());
+  boardWin->render(&drawn);
+  EXPECT_EQ(qAlpha(drawn.pixel(2, boardWin->height() - 3)), 0);
+  EXPECT_EQ(qAlpha(drawn.pixel(boardWin->width() / 2, boardWin->height() / 2)), 255);
+  ui::setAlpha(*boardWin, 100);
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(boardWin->graphicsEffect());
   ASSERT_TRUE(effect);
   EXPECT_NEAR(effect->opacity(), 100 / 255.0, 1e-6);
 
   ui::chooseWay(ui::Way::plainX11);
-  EXPECT_EQ(form1->mask(), shape);
-  EXPECT_NEAR(form1->windowOpacity(), 100 / 255.0, 0.01);
-  EXPECT_EQ(form1->graphicsEffect(), nullptr);
-  ui::setAlpha(*form1, 255);
-  EXPECT_EQ(qAlpha(form1->grab().toImage().pixel(form1->width() / 2, form1->height() / 2)), 255);
+  EXPECT_EQ(boardWin->mask(), shape);
+  EXPECT_NEAR(boardWin->windowOpacity(), 100 / 255.0, 0.01);
+  EXPECT_EQ(boardWin->graphicsEffect(), nullptr);
+  ui::setAlpha(*boardWin, 255);
+  EXPECT_EQ(qAlpha(boardWin->grab().toImage().pixel(boardWin->width() / 2, boardWin->height() / 2)), 255);
   keyAt(clock.now() + 100, Qt::Key_Escape);
   clock.runUntil([&] { return boardClosed(); });
 }

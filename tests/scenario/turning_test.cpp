@@ -33,7 +33,7 @@ class Turning : public GameTest {
   }
   using Heard = std::vector<std::pair<std::string, std::uint32_t>>;
   Heard heard() const { return {audio.started.begin() + static_cast<long>(effectsBefore), audio.started.end()}; }
-  const board::Tile& tile(int n) const { return form1->Image[n]; }
+  const board::Tile& tile(int n) const { return boardWin->tiles[n]; }
   // Two tiles of different pairs.
   std::pair<int, int> mismatch() const { return {pairs[1].first, pairs[2].first}; }
 
@@ -56,7 +56,7 @@ TEST_F(Turning, APerfectGameTakes36MovesAndLeavesEveryTileFoundAndDisabled) {
     EXPECT_TRUE(faceUp(n)) << n;
     EXPECT_FALSE(tile(n).enabled) << n;
   }
-  EXPECT_FALSE(form1->Timer1.enabled());
+  EXPECT_FALSE(boardWin->clockTimer.enabled());
   ASSERT_EQ(resultShownAt.size(), 1u);
   // The last pair: pressed at t - 1300 + 200, turned up in 90 ms, pulsed in 180 ms.
   EXPECT_EQ(resultShownAt[0], t - 1300 + 200 + 90 + 180);
@@ -71,7 +71,7 @@ TEST_F(Turning, ALoneTileWaitsOneSecondAndTurnsBackWithItsSound) {
   const std::uint32_t t = kPlay + 500;
   pressTile(t, a);
   bool upDuringWait = false;
-  clock.at(t + 1050, [&] { upDuringWait = faceUp(a) && board::turn.openstate == 2; });
+  clock.at(t + 1050, [&] { upDuringWait = faceUp(a) && board::turn.openTurns == 2; });
   clock.runTo(t + 3000);
 
   EXPECT_TRUE(upDuringWait);
@@ -80,7 +80,7 @@ TEST_F(Turning, ALoneTileWaitsOneSecondAndTurnsBackWithItsSound) {
   // Up in 90 ms, the wait, then the sound as it starts back.
   EXPECT_EQ(heard(), (Heard{{"rotate", t}, {"rotate", t + 90 + 1000}}));
   EXPECT_EQ(board::turn.moves, 1);
-  EXPECT_EQ(board::turn.openstate, 0);
+  EXPECT_EQ(board::turn.openTurns, 0);
 }
 
 TEST_F(Turning, TwoDifferentTilesTurnBackSecondFirst) {
@@ -99,7 +99,7 @@ TEST_F(Turning, TwoDifferentTilesTurnBackSecondFirst) {
           backOrder.push_back(n);
     });
   int openstateInSecondWait = -1;
-  clock.at(t + 1000, [&] { openstateInSecondWait = board::turn.openstate; });
+  clock.at(t + 1000, [&] { openstateInSecondWait = board::turn.openTurns; });
   clock.runTo(t + 3000);
 
   EXPECT_EQ(backOrder, (std::vector<int>{b, a}));
@@ -167,8 +167,8 @@ TEST_F(Turning, AnyButtonAndBothPressesOfADoubleClickTurnTiles) {
   // Two quick presses on the same face-down tile: the second (a double
   // click) is ignored only because the tile is already turning.
   const int c = pairs[7].first, d = pairs[7].second;
-  clock.at(t + 3100, [&] { QTest::mouseDClick(form1->windowHandle(), Qt::LeftButton, {}, board::layoutRect(c).center()); });
-  clock.at(t + 3250, [&] { QTest::mouseDClick(form1->windowHandle(), Qt::LeftButton, {}, board::layoutRect(d).center()); });
+  clock.at(t + 3100, [&] { QTest::mouseDClick(boardWin->windowHandle(), Qt::LeftButton, {}, board::layoutRect(c).center()); });
+  clock.at(t + 3250, [&] { QTest::mouseDClick(boardWin->windowHandle(), Qt::LeftButton, {}, board::layoutRect(d).center()); });
   clock.runTo(t + 6000);
   EXPECT_EQ(board::turn.moves, 4);
   EXPECT_EQ(board::turn.pairs, 1);
@@ -220,12 +220,12 @@ TEST_F(Turning, ATilePressedAfterAnEarlyMatchTurnsBackWithThePairsFirstTile) {
   EXPECT_TRUE(faceDown(c));
   EXPECT_TRUE(tile(c).enabled);
   EXPECT_EQ(tile(a).width, 73) << "the pair's first tile turned back";
-  EXPECT_EQ(tile(a).picture.id(), board::deck.backpic.id());
+  EXPECT_EQ(tile(a).picture.id(), board::deck.back.id());
   EXPECT_FALSE(tile(a).enabled) << "and stays out of play";
   EXPECT_TRUE(faceUp(b));
   EXPECT_EQ(board::turn.pairs, 1);
   EXPECT_EQ(board::turn.moves, 3);
-  EXPECT_EQ(board::turn.openstate, 0);
+  EXPECT_EQ(board::turn.openTurns, 0);
 }
 
 TEST_F(Turning, ALoneTileEqualToTheLastSecondTileTurnsBackSilently) {

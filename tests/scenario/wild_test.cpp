@@ -29,7 +29,7 @@ class WildGame : public testing_support::GameTest {
     const char* flags[] = {"false", "true", "later"};
     initialFlag_ = flags[pick(0, 2)];
     writeFile("lbf.me", initialFlag_);
-    board::seedMixer(rng_());
+    board::seedShuffle(rng_());
     answerAfterMs = static_cast<std::uint32_t>(pick(50, 2500));
     start();
     watchResult();
@@ -37,7 +37,7 @@ class WildGame : public testing_support::GameTest {
     if (chance(0.15)) keyAt(static_cast<std::uint32_t>(pick(0, kPlay)), Qt::Key_Escape);
     clock.runTo(kPlay + 1);
     clock.runTo(end_ + 8000);
-    if (form2->isVisible()) form2->close();
+    if (resultWin->isVisible()) resultWin->close();
     clock.runTo(clock.now() + 8000);
   }
 
@@ -45,7 +45,7 @@ class WildGame : public testing_support::GameTest {
   std::string outcome() const {
     if (restarts() > 0) return "restarted";
     if (quitClicked_) return "quit";
-    if (board::state.escdone) return "esc";
+    if (board::state.escHandled) return "esc";
     if (board::turn.pairs == 18) return "all pairs";
     if (board::played.minutes >= 60) return "time limit";
     return boardClosed() ? "closed" : "left open";
@@ -57,10 +57,10 @@ class WildGame : public testing_support::GameTest {
     ASSERT_GE(turn.pairs, 0);
     ASSERT_LE(turn.pairs, 18);
     ASSERT_GE(turn.moves, 2 * turn.pairs);
-    ASSERT_EQ(turn.openstate, 0);
+    ASSERT_EQ(turn.openTurns, 0);
     int found = 0;
     for (int n = 1; n <= board::kTiles; ++n) {
-      const board::Tile& t = form1->Image[n];
+      const board::Tile& t = boardWin->tiles[n];
       const QRect laid = board::layoutRect(n);
       const bool atPlace = QRect(t.left, t.top, t.width, t.height) == laid;
       if (!t.enabled && ready()) {
@@ -78,10 +78,10 @@ class WildGame : public testing_support::GameTest {
     if (restarts() > 0) {
       // What the rule gives for the word this game started from and the
       // points the window showed (none before it filled in its texts).
-      const QString shown = form2->Label3->text();
+      const QString shown = resultWin->verdictLabel->text();
       const int points = shown.contains("очков: ") ? shown.section("очков: ", -1).toInt() : 0;
       ASSERT_EQ(flag, result::levelAfterPlayAgain(initialFlag_, points)) << shown.toStdString();
-    } else if (board::state.escdone || quitClicked_) {
+    } else if (board::state.escHandled || quitClicked_) {
       ASSERT_EQ(flag, "false");
     } else {
       ASSERT_EQ(flag, initialFlag_);
@@ -118,15 +118,15 @@ class WildGame : public testing_support::GameTest {
       clock.at(t, [this, at, button, twice] {
         if (!stillPlaying()) return;
         if (twice)
-          QTest::mouseDClick(form1->windowHandle(), button, {}, at);
+          QTest::mouseDClick(boardWin->windowHandle(), button, {}, at);
         else
-          QTest::mousePress(form1->windowHandle(), button, {}, at);
+          QTest::mousePress(boardWin->windowHandle(), button, {}, at);
       });
       if (!twice)
         clock.at(t + static_cast<std::uint32_t>(pick(5, 400)), [this, at, button] {
-          if (stillPlaying()) QTest::mouseRelease(form1->windowHandle(), button, {}, at);
+          if (stillPlaying()) QTest::mouseRelease(boardWin->windowHandle(), button, {}, at);
         });
-      if (chance(0.02)) clickLink(t + 7, form1->Label3);
+      if (chance(0.02)) clickLink(t + 7, boardWin->versionLabel);
       if (chance(0.004)) keyAt(t + 3, Qt::Key_Escape);
       const int gapKind = pick(0, 3);
       t += static_cast<std::uint32_t>(gapKind == 0 ? pick(0, 120) : gapKind == 1 ? pick(80, 1100)
@@ -142,17 +142,17 @@ class WildGame : public testing_support::GameTest {
       const std::uint32_t when = clock.now() + static_cast<std::uint32_t>(pick(0, 2500));
       const int way = pick(0, 2);
       clock.at(when, [this, way] {
-        if (!form2->isVisible()) return;
+        if (!resultWin->isVisible()) return;
         if (way == 0) {
           quitClicked_ = true;
-          form2->Label4Click();
+          resultWin->quit();
         } else if (way == 1) {
-          form2->Label5Click();
+          resultWin->playAgain();
         } else {
-          form2->close();
+          resultWin->close();
         }
       });
-      result::ShowModal();
+      result::showModally();
     };
   }
 

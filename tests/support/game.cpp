@@ -40,12 +40,12 @@ GameTest::GameTest() : oldCwd_(QDir::currentPath()) {
   QDir::setCurrent(dir_.path());
   board::resetState();
   result::verdict = {};
-  board::seedMixer(20261216);
+  board::seedShuffle(20261216);
 }
 
 GameTest::~GameTest() {
-  form2.reset();
-  form1.reset();
+  resultWin.reset();
+  boardWin.reset();
   board::showResult = [] {};
   ui::setRestartHook(nullptr);
   QDir::setCurrent(oldCwd_);
@@ -64,10 +64,10 @@ QByteArray GameTest::readFile(const QString& name) const {
 
 void GameTest::start() {
   watchBoxes();
-  form1 = std::make_unique<board::TForm1>();
-  form2 = std::make_unique<result::TForm2>(*form1);
-  board::showResult = [] { result::ShowModal(); };
-  form1->show();
+  boardWin = std::make_unique<board::BoardWindow>();
+  resultWin = std::make_unique<result::ResultWindow>(*boardWin);
+  board::showResult = [] { result::showModally(); };
+  boardWin->show();
   shown_ = true;
 }
 
@@ -94,16 +94,16 @@ void GameTest::watchBoxes() {
 int GameTest::restarts() const { return restartCount; }
 
 bool GameTest::faceUp(int n) const {
-  const board::Tile& t = form1->Image[n];
+  const board::Tile& t = boardWin->tiles[n];
   const QRect laid = board::layoutRect(n);
   return t.width == -71 && t.left == laid.left() + 72 && t.top == laid.top() && t.height == 121 &&
          t.picture.id() == board::face(board::deck.cards[n]).id();
 }
 
 bool GameTest::faceDown(int n) const {
-  const board::Tile& t = form1->Image[n];
+  const board::Tile& t = boardWin->tiles[n];
   return QRect(t.left, t.top, t.width, t.height) == board::layoutRect(n) &&
-         t.picture.id() == board::deck.backpic.id();
+         t.picture.id() == board::deck.back.id();
 }
 
 int offCentre(const QRect& r) {
@@ -129,8 +129,8 @@ void GameTest::playAllPairs(std::uint32_t dealtAt, std::uint32_t from, std::uint
 }
 
 void GameTest::pressAt(std::uint32_t t, QPoint p, Qt::MouseButton button) {
-  clock.at(t, [this, p, button] { QTest::mousePress(form1->windowHandle(), button, {}, p); });
-  clock.at(t + 30, [this, p, button] { QTest::mouseRelease(form1->windowHandle(), button, {}, p); });
+  clock.at(t, [this, p, button] { QTest::mousePress(boardWin->windowHandle(), button, {}, p); });
+  clock.at(t + 30, [this, p, button] { QTest::mouseRelease(boardWin->windowHandle(), button, {}, p); });
 }
 
 // The test library spaces its events' timestamps so that no two presses make
@@ -141,19 +141,19 @@ void GameTest::doubleClickTile(std::uint32_t first, std::uint32_t second, int n)
   const QPoint p = board::layoutRect(n).center();
   auto firstStamp = std::make_shared<int>(0);
   clock.at(first, [this, p, firstStamp] {
-    QTest::mousePress(form1->windowHandle(), Qt::LeftButton, {}, p);
+    QTest::mousePress(boardWin->windowHandle(), Qt::LeftButton, {}, p);
     *firstStamp = QTest::lastMouseTimestamp;
   });
-  clock.at(first + 15, [this, p] { QTest::mouseRelease(form1->windowHandle(), Qt::LeftButton, {}, p); });
+  clock.at(first + 15, [this, p] { QTest::mouseRelease(boardWin->windowHandle(), Qt::LeftButton, {}, p); });
   clock.at(second, [this, p, firstStamp, gap = static_cast<int>(second - first)] {
     QTest::lastMouseTimestamp = *firstStamp + gap - 1;
-    QTest::mousePress(form1->windowHandle(), Qt::LeftButton, {}, p);
+    QTest::mousePress(boardWin->windowHandle(), Qt::LeftButton, {}, p);
   });
-  clock.at(second + 15, [this, p] { QTest::mouseRelease(form1->windowHandle(), Qt::LeftButton, {}, p); });
+  clock.at(second + 15, [this, p] { QTest::mouseRelease(boardWin->windowHandle(), Qt::LeftButton, {}, p); });
 }
 
 void GameTest::keyAt(std::uint32_t t, Qt::Key key) {
-  clock.at(t, [this, key] { QTest::keyClick(form1->windowHandle(), key); });
+  clock.at(t, [this, key] { QTest::keyClick(boardWin->windowHandle(), key); });
 }
 
 void GameTest::clickLink(std::uint32_t t, ui::Label* link) {

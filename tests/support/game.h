@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "board/Unit1.h"
+#include "board/boardwindow.h"
 #include "board/game.h"
-#include "result/Unit2.h"
+#include "result/resultwindow.h"
 #include "support/recording_audio.h"
 #include "support/timeline.h"
 #include "support/virtual_clock.h"
@@ -68,7 +68,7 @@ class GameTest : public ::testing::Test {
   bool ready() const { return board::state.ready; }
   // How often the game started itself again.
   int restarts() const;
-  bool boardClosed() const { return form1 && !form1->isVisible() && shown_; }
+  bool boardClosed() const { return boardWin && !boardWin->isVisible() && shown_; }
 
   // Tile n face up as the board shows it: nine steps into its turn, 72 px
   // right of its place and so drawn mirrored over its cell, its own face on it.
@@ -78,8 +78,8 @@ class GameTest : public ::testing::Test {
 
   VirtualClock clock;
   RecordingAudio audio;
-  std::unique_ptr<board::TForm1> form1;
-  std::unique_ptr<result::TForm2> form2;
+  std::unique_ptr<board::BoardWindow> boardWin;
+  std::unique_ptr<result::ResultWindow> resultWin;
 
  private:
   void watchBoxes();

@@ -73,11 +73,11 @@ std::vector<Piece> pieces(const Inputs& in, FaceFit fit, QStringList& warnings,
                                        : QString::fromUtf8("«backfon2.*» (фон окна результата)"),
                     background});
   using format::Sound;
-  list.push_back({entryPath(format::soundEntry(Sound::Rotate)), in.rotate,
+  list.push_back({entryPath(format::soundEntry(Sound::Turn)), in.turnSound,
                   QString::fromUtf8("«rotate.wav» (звук переворота)"), checkedWave});
-  list.push_back({entryPath(format::soundEntry(Sound::Strik)), in.strik,
+  list.push_back({entryPath(format::soundEntry(Sound::Pair)), in.pairSound,
                   QString::fromUtf8("«strik.wav» (звук пары)"), checkedWave});
-  list.push_back({entryPath(format::soundEntry(Sound::Kare)), in.kare,
+  list.push_back({entryPath(format::soundEntry(Sound::Result)), in.resultSound,
                   QString::fromUtf8("«kare.wav» (звук победы)"), checkedWave});
   return list;
 }

@@ -82,7 +82,7 @@ QStringList Inputs::files() const {
   for (const QString& f : faces) add(f);
   for (const QString& f : dense.faces) add(f);
   for (const QString& f : unused) add(f);
-  for (const QString* f : {&back, &backfon1, &backfon2, &rotate, &strik, &kare, &dense.back, &dense.backfon1,
+  for (const QString* f : {&back, &backfon1, &backfon2, &turnSound, &pairSound, &resultSound, &dense.back, &dense.backfon1,
                            &dense.backfon2})
     add(*f);
   return all;
@@ -114,11 +114,11 @@ Inputs scanFolder(const QString& folder) {
     if (QString* slot = pictureSlot(in, stem))
       claim(*slot, f, problems);
     else if (stem == "rotate")
-      claim(in.rotate, f, problems);
+      claim(in.turnSound, f, problems);
     else if (stem == "strik")
-      claim(in.strik, f, problems);
+      claim(in.pairSound, f, problems);
     else if (stem == "kare")
-      claim(in.kare, f, problems);
+      claim(in.resultSound, f, problems);
     else if (isFaceNumber(stem)) {
       in.numbered = true;
       claim(in.faces[std::size_t(stem.toInt() - 1)], f, problems);

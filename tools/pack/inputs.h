@@ -22,7 +22,7 @@ struct DenseInputs {
 struct Inputs {
   std::array<QString, kFaces> faces;  // paths; empty when not in the folder
   QString back, backfon1, backfon2;
-  QString rotate, strik, kare;
+  QString turnSound, pairSound, resultSound;
   DenseInputs dense;
   bool numbered = false;  // faces came from 01.* … 18.*
   QStringList unused;     // pictures left out, beside numbered faces

@@ -29,9 +29,9 @@ TEST(Deck, IdentifiersAndResourceNamesUseThePlainDecimalNumber) {
 
 TEST(Deck, ShuffleKeepsEveryIdentifierInExactlyTwoSlots) {
   for (std::uint64_t seed = 1; seed <= 50; ++seed) {
-    board::seedMixer(seed);
+    board::seedShuffle(seed);
     board::deal();
-    board::mixer();
+    board::shuffle();
     const auto count = countIdentifiers();
     ASSERT_EQ(count.size(), 18u) << "seed " << seed;
     for (const auto& [id, n] : count) ASSERT_EQ(n, 2) << id << " seed " << seed;
@@ -45,10 +45,10 @@ TEST(Deck, ShuffleLeavesAboutFiveSlotsUntouched) {
   constexpr int kRuns = 2000;
   double unchanged = 0, sameRepeated = 0;
   for (int run = 0; run < kRuns; ++run) {
-    board::seedMixer(static_cast<std::uint64_t>(run) + 1000);
+    board::seedShuffle(static_cast<std::uint64_t>(run) + 1000);
     board::deal();
     const auto dealt = board::deck.cards;
-    board::mixer();
+    board::shuffle();
     int kept = 0;
     for (int n = 1; n <= 36; ++n) kept += board::deck.cards[n] == dealt[n];
     unchanged += kept;
@@ -62,9 +62,9 @@ TEST(Deck, ShuffleLeavesAboutFiveSlotsUntouched) {
 
 TEST(Deck, SeededShufflesRepeatAndDifferentSeedsDiffer) {
   auto shuffled = [](std::uint64_t seed) {
-    board::seedMixer(seed);
+    board::seedShuffle(seed);
     board::deal();
-    board::mixer();
+    board::shuffle();
     return board::deck.cards;
   };
   EXPECT_EQ(shuffled(7), shuffled(7));

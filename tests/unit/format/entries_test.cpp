@@ -27,9 +27,9 @@ TEST(Entries, NamesAsTheGameAsksForThem) {
       {format::backEntry(kStandard), "RCDATA/rub", format::Content::Jpeg},
       {format::backgroundEntry(Window::Board, kStandard), "BITMAP/backfon1", format::Content::Bitmap},
       {format::backgroundEntry(Window::Result, kStandard), "BITMAP/backfon2", format::Content::Bitmap},
-      {format::soundEntry(format::Sound::Rotate), "WAVE/rotate", format::Content::Wave},
-      {format::soundEntry(format::Sound::Strik), "WAVE/strik", format::Content::Wave},
-      {format::soundEntry(format::Sound::Kare), "WAVE/kare", format::Content::Wave},
+      {format::soundEntry(format::Sound::Turn), "WAVE/rotate", format::Content::Wave},
+      {format::soundEntry(format::Sound::Pair), "WAVE/strik", format::Content::Wave},
+      {format::soundEntry(format::Sound::Result), "WAVE/kare", format::Content::Wave},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.entry.path(), c.path);

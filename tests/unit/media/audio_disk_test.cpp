@@ -1,4 +1,4 @@
-// The real mixer's effects, recorded by SDL's disk driver. The device opens
+// The real shuffle's effects, recorded by SDL's disk driver. The device opens
 // once per program, so this is a program of its own; the music, which never
 // stops once started, has another.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The real mixer's music, recorded by SDL's disk driver: a program of its
+// The real shuffle's music, recorded by SDL's disk driver: a program of its
 // own, since the device opens once per program and the music never stops.
 #include <gtest/gtest.h>
 

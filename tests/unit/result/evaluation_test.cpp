@@ -8,7 +8,7 @@ namespace {
 
 struct Case {
   int moves, elapsed;
-  const char* line;  // rating + joiner + speednote
+  const char* line;  // rating + joiner + speedNote
   int points;
 };
 
@@ -19,7 +19,7 @@ class Evaluation : public ::testing::TestWithParam<Case> {};
 TEST_P(Evaluation, GivesVerdictAndPoints) {
   const Case& c = GetParam();
   result::Evaluation e;
-  result::result(c.moves, c.elapsed, e);
+  result::evaluate(c.moves, c.elapsed, e);
   EXPECT_EQ(result::verdictLine(e).toStdString(), c.line);
   EXPECT_EQ(e.points, c.points);
 }
@@ -67,11 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
 // The verdict box: the line and the points, a carriage return between.
 TEST(VerdictText, PutsTheLineAndThePointsOnTwoLines) {
   result::Evaluation e;
-  result::result(150, 300, e);
+  result::evaluate(150, 300, e);
   EXPECT_EQ(result::verdictText(e).toStdString(),
             "Результат: Плохо и вы, кажется, заснули!\rНачислено очков: 1");
   e = {};
-  result::result(40, 120, e);
+  result::evaluate(40, 120, e);
   EXPECT_EQ(result::verdictText(e).toStdString(), "Результат: Отлично\rНачислено очков: 120");
 }
 

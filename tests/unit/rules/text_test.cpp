@@ -25,7 +25,7 @@ int numberAfter(const char* lead) {
 
 int points(int moves, int seconds) {
   result::Evaluation e;
-  result::result(moves, seconds, e);
+  result::evaluate(moves, seconds, e);
   return e.points;
 }
 

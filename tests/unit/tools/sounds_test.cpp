@@ -36,7 +36,7 @@ TEST_P(Effects, AreShortCleanPcmAtTheirLength) {
     EXPECT_GE(w.seconds(), e.minSeconds);
     EXPECT_LE(w.seconds(), e.maxSeconds);
     EXPECT_NEAR(w.peakDb(), -6.0, 1.0);
-    // Faded in and out: no click when the mixer starts or stops it.
+    // Faded in and out: no click when the shuffle starts or stops it.
     EXPECT_LT(std::abs(w.samples.front()), 200);
     EXPECT_LT(std::abs(w.samples.back()), 200);
   }

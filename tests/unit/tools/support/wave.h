@@ -1,5 +1,5 @@
 #pragma once
-// A RIFF WAVE parsed far enough to check what the game's mixer will get.
+// A RIFF WAVE parsed far enough to check what the game's shuffle will get.
 #include <QByteArray>
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "board/Unit1.h"
+#include "board/boardwindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -68,8 +68,8 @@ void resetState() {
   deck = {};
 }
 
-TForm1::TForm1() : Timer1([] { Timer1Timer(); }) {
-  Form1 = this;
+BoardWindow::BoardWindow() : clockTimer([] { tickClock(); }) {
+  boardWindow = this;
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setWindowTitle(ui::appTitle());
   setFixedSize(layout::kBoardSize);
@@ -82,27 +82,27 @@ TForm1::TForm1() : Timer1([] { Timer1Timer(); }) {
   // cut, and the window's pixels written, on threads of their own while the
   // labels load their fonts. At twice the density those are the longest
   // steps of a start.
-  ui::guard([this] { FormCreate(); });
+  ui::guard([this] { checkFilesAndDress(); });
   std::future<void> pixels;
   if (dressing_.valid()) pixels = ui::preparePixels(*this);
 
   const QColor teal(0, 128, 128), cream(255, 251, 240);
-  Label2 = new ui::Label(this, layout::kClockLabel, {"MS Sans Serif", 16, false, true}, teal,
+  clockLabel = new ui::Label(this, layout::kClockLabel, {"MS Sans Serif", 16, false, true}, teal,
                          QStringLiteral("Время:"));
-  Label3 = new ui::Label(this, layout::kVersionLabel, {"MS Sans Serif", 11, true}, palette().color(QPalette::Light),
+  versionLabel = new ui::Label(this, layout::kVersionLabel, {"MS Sans Serif", 11, true}, palette().color(QPalette::Light),
                          QStringLiteral("Тимпа 1.1"));
-  Label1 = new ui::Label(this, layout::kInstructionLabel, {"MS Sans Serif", 16, true}, cream);
-  Label3->onClick = [this] { Label3Click(); };
+  instructionLabel = new ui::Label(this, layout::kInstructionLabel, {"MS Sans Serif", 16, true}, cream);
+  versionLabel->onClick = [this] { showAbout(); };
 
   if (pixels.valid()) pixels.wait();
   ui::guard([this] { dress(); });
 }
 
-TForm1::~TForm1() {
-  if (Form1 == this) Form1 = nullptr;
+BoardWindow::~BoardWindow() {
+  if (boardWindow == this) boardWindow = nullptr;
 }
 
-void TForm1::FormCreate() {
+void BoardWindow::checkFilesAndDress() {
   if (!media::exists("blq.dll")) return missing(QStringLiteral("Библиотека blq.dll не найдена"));
   if (!media::exists("blx.dll")) return missing(QStringLiteral("Библиотека blx.dll не найдена"));
   if (!media::exists(media::kLevelFile)) return missing(QStringLiteral("Файл lbf.me не найден"));
@@ -125,10 +125,10 @@ void TForm1::FormCreate() {
 
 // Without its background the board stays a plain, unshaped window; with a
 // background whose outline failed, it shows the picture on one.
-void TForm1::dress() {
+void BoardWindow::dress() {
   if (!dressing_.valid()) return;
   const media::DressingAttempt attempt = dressing_.get();
-  Image37 = attempt.dressing.background.drawn;
+  background = attempt.dressing.background.drawn;
   if (attempt.outlineFailure) {
     update();
     std::rethrow_exception(attempt.outlineFailure);
@@ -138,43 +138,43 @@ void TForm1::dress() {
   update();
 }
 
-void TForm1::FormActivate() {
-  state.escdone = 0;
+void BoardWindow::runStartSequence() {
+  state.escHandled = 0;
   if (!filesPresent() || state.packBroken) {
     close();
     return;
   }
   // Qt widgets are always double-buffered, so the turns never flicker.
   ui::fade(*this, alpha, +5);
-  turn.firstid = "1";
-  turn.secondid = "0";
-  turn.openstate = 0;
+  turn.firstId = "1";
+  turn.secondId = "0";
+  turn.openTurns = 0;
   turn.moves = 0;
   ui::Delay(kBeforeBacksMs);
-  Dllload(pack(), state.pictureSet);
-  state.rotatesound = media::readEffect(pack(), "rotate");
-  karty(Image, pack(), state.pictureSet);
-  turn.firsttile = 1;
-  turn.secondtile = 36;
+  loadPictures(pack(), state.pictureSet);
+  state.turnSound = media::readEffect(pack(), "rotate");
+  layBacks(tiles, pack(), state.pictureSet);
+  turn.firstTile = 1;
+  turn.secondTile = 36;
   deal();
-  mixer();
+  shuffle();
   // The first sound comes with the opening sweep: the device opens in the
   // still second before it, off the thread that draws.
   media::prepareAudio();
   ui::Delay(kBeforeSweepMs);
-  openyng1();
+  openingSweep();
   ui::Delay(kHoldMs);
-  closyng1();
-  ENpic(Image);
+  closingSweep();
+  enableTiles(tiles);
   state.previewOver = true;
-  Timer1.setEnabled(true);
-  if (media::exists("fon.wav")) fon();
+  clockTimer.setEnabled(true);
+  if (media::exists("fon.wav")) startMusic();
   state.ready = true;
 }
 
 // The ring moves as clicks are taken: only once the preview is over. The
 // first arrow only shows it, where it last was; then it stops at the edges.
-void TForm1::FormKeyDown(int key) {
+void BoardWindow::onKeyDown(int key) {
   if (!state.ready) return;
   const int column = (highlighted_ - 1) % 9, rowStart = highlighted_ - column;
   int to = highlighted_;
@@ -190,61 +190,61 @@ void TForm1::FormKeyDown(int key) {
   showRing(ringShown_ ? to : highlighted_);
 }
 
-void TForm1::FormKeyPress(int key) {
+void BoardWindow::onKeyPress(int key) {
   // Space and Enter press the ringed tile where a click would: at its centre.
   if (key == 13 || key == 32) {
-    const int n = Image.tileAt(layoutRect(highlighted_).center());
-    if (ringShown_ && n == highlighted_) ImageMouseDown(n);
+    const int n = tiles.tileAt(layoutRect(highlighted_).center());
+    if (ringShown_ && n == highlighted_) onTilePressed(n);
     return;
   }
-  if (key != 27 || !state.ready || state.escdone != 0) return;
-  state.escdone = 1;
+  if (key != 27 || !state.ready || state.escHandled != 0) return;
+  state.escHandled = 1;
   media::writeLevel(result::levelAfterQuit());
   close();
 }
 
-void TForm1::showRing(int n) {
+void BoardWindow::showRing(int n) {
   update(ringRect(highlighted_));
   highlighted_ = n;
   ringShown_ = true;
   update(ringRect(n));
 }
 
-void TForm1::hideRing() {
+void BoardWindow::hideRing() {
   if (ringShown_) update(ringRect(highlighted_));
   ringShown_ = false;
 }
 
-void TForm1::FormClose() { ui::fade(*this, alpha, -5); }
+void BoardWindow::fadeOutAndClose() { ui::fade(*this, alpha, -5); }
 
-void TForm1::Label3Click() { ui::message(QString::fromUtf8(kAbout)); }
+void BoardWindow::showAbout() { ui::message(QString::fromUtf8(kAbout)); }
 
 // The start sequence begins once, as soon as the board is first shown:
 // some window systems never activate a new window.
-void TForm1::showEvent(QShowEvent*) {
+void BoardWindow::showEvent(QShowEvent*) {
   if (started_) return;
   started_ = true;
   QMetaObject::invokeMethod(
-      this, [this] { ui::guard([this] { FormActivate(); }); }, Qt::QueuedConnection);
+      this, [this] { ui::guard([this] { runStartSequence(); }); }, Qt::QueuedConnection);
 }
 
-void TForm1::paintEvent(QPaintEvent* event) {
+void BoardWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect exposed = event->rect();
   painter.fillRect(exposed, palette().color(QPalette::Button));
-  if (!Image37.isNull()) {
+  if (!background.isNull()) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                          !format::drawnAtOwnSize(devicePixelRatioF(), {int(Image37.devicePixelRatio())}));
-    painter.drawImage(QPoint(0, 0), Image37);
+                          !format::drawnAtOwnSize(devicePixelRatioF(), {int(background.devicePixelRatio())}));
+    painter.drawImage(QPoint(0, 0), background);
   }
   if (ringShown_ && ringRect(highlighted_).intersects(exposed)) drawRing(painter, highlighted_);
   for (int n = 1; n <= kTiles; ++n) {
-    if (!Image.shows(n, exposed) || brokenPictures_.count(Image[n].picture.id())) continue;
+    if (!tiles.shows(n, exposed) || brokenPictures_.count(tiles[n].picture.id())) continue;
     try {
-      Image.draw(painter, n);
+      tiles.draw(painter, n);
     } catch (const std::exception& e) {
       // Reported once, after the paint: a box inside a paint would paint again.
-      brokenPictures_.insert(Image[n].picture.id());
+      brokenPictures_.insert(tiles[n].picture.id());
       const QString text = QString::fromUtf8(e.what());
       QMetaObject::invokeMethod(this, [text] { ui::errorBox(text); }, Qt::QueuedConnection);
     }
@@ -252,16 +252,16 @@ void TForm1::paintEvent(QPaintEvent* event) {
 }
 
 // Every press counts: any button, both presses of a double click.
-void TForm1::mousePressEvent(QMouseEvent* event) {
+void BoardWindow::mousePressEvent(QMouseEvent* event) {
   hideRing();
-  const int n = Image.tileAt(event->position().toPoint());
+  const int n = tiles.tileAt(event->position().toPoint());
   event->accept();
-  if (n) ui::guard([n] { ImageMouseDown(n); });
+  if (n) ui::guard([n] { onTilePressed(n); });
 }
 
-void TForm1::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void BoardWindow::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
-void TForm1::keyPressEvent(QKeyEvent* event) {
+void BoardWindow::keyPressEvent(QKeyEvent* event) {
   // The rules once the preview is over, whenever the board takes keys, but
   // not on its way out: during the preview no key does anything.
   if (event->key() == Qt::Key_F1) {
@@ -275,18 +275,18 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
   // A held Space or Enter is one press: its repeats turn nothing.
   if (event->isAutoRepeat() && (key == 13 || key == 32)) return;
   ui::guard([this, key, code = event->key()] {
-    FormKeyDown(code);
-    if (key) FormKeyPress(key);
+    onKeyDown(code);
+    if (key) onKeyPress(key);
   });
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void BoardWindow::closeEvent(QCloseEvent* event) {
   if (closing_) {
     event->ignore();  // a second request while the closing fade runs
     return;
   }
   closing_ = true;
-  ui::guard([this] { FormClose(); });
+  ui::guard([this] { fadeOutAndClose(); });
   event->accept();
   // A sequence still running below this (the preview, a turn) would
   // otherwise go on unseen but heard, its clicks and the music included.

@@ -11,25 +11,25 @@
 
 namespace result {
 
-class TForm2 : public QWidget {
+class ResultWindow : public QWidget {
  public:
-  explicit TForm2(QWidget& board);
-  ~TForm2() override;
+  explicit ResultWindow(QWidget& board);
+  ~ResultWindow() override;
 
-  QImage Image1;
-  ui::Label* Label1;  // time line
-  ui::Label* Label2;  // turns line
-  ui::Label* Label3;  // verdict and points
-  ui::Label* Label4;  // "Выход"
-  ui::Label* Label5;  // "Сыграть еще" or "Продолжить"
-  ui::Label* Label6;  // title
+  QImage background;
+  ui::Label* timeLabel;  // time line
+  ui::Label* turnsLabel;  // turns line
+  ui::Label* verdictLabel;  // verdict and points
+  ui::Label* quitLink;  // "Выход"
+  ui::Label* againLink;  // "Сыграть еще" or "Продолжить"
+  ui::Label* titleLabel;  // title
   std::uint8_t alpha = 0;
 
-  void FormCreate();
-  void FormActivate();
-  void Label4Click();
-  void Label5Click();
-  void FormKeyDown(int key);
+  void dressAndShape();
+  void fillInAndFadeIn();
+  void quit();
+  void playAgain();
+  void onKeyDown(int key);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -51,9 +51,9 @@ class TForm2 : public QWidget {
   ui::Label* hovered_ = nullptr;  // under the pointer
 };
 
-inline TForm2* Form2 = nullptr;
+inline ResultWindow* resultWindow = nullptr;
 
-// Shows Form2 modally; returns when it closes.
-void ShowModal();
+// Shows resultWindow modally; returns when it closes.
+void showModally();
 
 }  // namespace result

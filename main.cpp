@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <QThreadPool>
 
-#include "board/Unit1.h"
+#include "board/boardwindow.h"
 #include "board/game.h"
 #include "media/oserror.h"
 #include "progress/commandline.h"
-#include "result/Unit2.h"
+#include "result/resultwindow.h"
 #include "ui/application.h"
 #include "ui/startup.h"
 #include "ui/window.h"
@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
   if (!ui::readyForWindows()) return 1;
   QApplication app(argc, argv);
   ui::nameApplication();
-  board::TForm1 form1;
-  result::TForm2 form2(form1);
-  board::showResult = [] { result::ShowModal(); };
-  form1.show();
+  board::BoardWindow boardWin;
+  result::ResultWindow resultWin(boardWin);
+  board::showResult = [] { result::showModally(); };
+  boardWin.show();
   const int status = QApplication::exec();
   // Whatever was still running above the main loop has run to its end,
   // the board on screen; a new game starts only once it is gone.

@@ -1,10 +1,10 @@
-#include "result/Unit2.h"
+#include "result/resultwindow.h"
 
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "board/Unit1.h"
+#include "board/boardwindow.h"
 #include "board/clock.h"
 #include "board/game.h"
 #include "board/layout.h"
@@ -27,8 +27,8 @@ const QColor kLink(255, 255, 0), kHover(255, 0, 0);
 
 }  // namespace
 
-TForm2::TForm2(QWidget& board) : board_(board) {
-  Form2 = this;
+ResultWindow::ResultWindow(QWidget& board) : board_(board) {
+  resultWindow = this;
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   ui::belongTo(*this, board);
   setWindowTitle(QStringLiteral("Результат"));
@@ -37,19 +37,19 @@ TForm2::TForm2(QWidget& board) : board_(board) {
   ui::setAlpha(*this, alpha);
 
   const QColor white(255, 255, 255), teal(0, 128, 128), navy(0, 0, 128);
-  Label6 = new ui::Label(this, layout::kResultTitle.topLeft(), {"Tahoma", 19, true, true}, navy,
+  titleLabel = new ui::Label(this, layout::kResultTitle.topLeft(), {"Tahoma", 19, true, true}, navy,
                          QStringLiteral("Результат"));
-  Label6->fixSize(layout::kResultTitle.size());
-  Label2 = new ui::Label(this, layout::kTurnsLabel, {"Tahoma", 13, true}, white, QStringLiteral("Label2"));
-  Label1 = new ui::Label(this, layout::kTimeLabel, {"Tahoma", 13, true}, white, QStringLiteral("Label1"));
-  Label3 = new ui::Label(this, layout::kVerdictBox.topLeft(), {"Tahoma", 13, true}, teal);
-  Label3->fixSize(layout::kVerdictBox.size(), true);
-  Label3->setCaption(QStringLiteral("Label2"));
-  Label4 = new ui::Label(this, layout::kQuitLink, {"MS Sans Serif", 13, true, true}, kLink,
+  titleLabel->fixSize(layout::kResultTitle.size());
+  turnsLabel = new ui::Label(this, layout::kTurnsLabel, {"Tahoma", 13, true}, white, QStringLiteral("Label2"));
+  timeLabel = new ui::Label(this, layout::kTimeLabel, {"Tahoma", 13, true}, white, QStringLiteral("Label1"));
+  verdictLabel = new ui::Label(this, layout::kVerdictBox.topLeft(), {"Tahoma", 13, true}, teal);
+  verdictLabel->fixSize(layout::kVerdictBox.size(), true);
+  verdictLabel->setCaption(QStringLiteral("Label2"));
+  quitLink = new ui::Label(this, layout::kQuitLink, {"MS Sans Serif", 13, true, true}, kLink,
                          QStringLiteral("Выход"));
-  Label5 = new ui::Label(this, layout::kPlayAgainLink, {"MS Sans Serif", 13, true, true}, kLink,
+  againLink = new ui::Label(this, layout::kPlayAgainLink, {"MS Sans Serif", 13, true, true}, kLink,
                          playAgainStartCaption());
-  for (ui::Label* link : {Label4, Label5}) {
+  for (ui::Label* link : {quitLink, againLink}) {
     link->setCursor(Qt::PointingHandCursor);
     link->onMouseEnter = [this, link] {
       hovered_ = link;
@@ -62,23 +62,23 @@ TForm2::TForm2(QWidget& board) : board_(board) {
       if (lit_ == link) light(chosen_);
     };
   }
-  Label4->onClick = [this] { Label4Click(); };
-  Label5->onClick = [this] { Label5Click(); };
+  quitLink->onClick = [this] { quit(); };
+  againLink->onClick = [this] { playAgain(); };
 
-  ui::guard([this] { FormCreate(); });
+  ui::guard([this] { dressAndShape(); });
 }
 
-TForm2::~TForm2() {
-  if (Form2 == this) Form2 = nullptr;
+ResultWindow::~ResultWindow() {
+  if (resultWindow == this) resultWindow = nullptr;
 }
 
-void TForm2::FormCreate() {
+void ResultWindow::dressAndShape() {
   if (!board::state.pack) return;
   // Pure black is the window's colour key: it is see-through like the outline.
   const media::DressingAttempt attempt = media::tryDressing(
       *board::state.pack, format::Window::Result, "backfon2", format::densityFor(devicePixelRatioF()), qRgb(0, 0, 0));
   const media::Dressing& dressing = attempt.dressing;
-  Image1 = dressing.background.drawn;
+  background = dressing.background.drawn;
   QPalette p = palette();
   p.setColor(QPalette::Window, media::backdropColour(dressing.background.window));
   setPalette(p);
@@ -88,25 +88,25 @@ void TForm2::FormCreate() {
   ui::applyShape(*this, outline.window, outline.fine, outline.ratio);
 }
 
-void TForm2::FormActivate() {
+void ResultWindow::fillInAndFadeIn() {
   verdict = {};
-  result(board::turn.moves, board::played.elapsed, verdict);
+  evaluate(board::turn.moves, board::played.elapsed, verdict);
   progress::recordFinishedGame(*this, {{}, levelNumber(board::state.level), board::played.elapsed,
                                        board::turn.moves, board::turn.pairs, verdict.points,
                                        verdictLine(verdict)});
-  Label1->setCaption(QStringLiteral("Затрачено времени: %1 : %2")
+  timeLabel->setCaption(QStringLiteral("Затрачено времени: %1 : %2")
                          .arg(board::played.minutes)
                          .arg(board::played.secs));
-  Label2->setCaption(QStringLiteral("Сделано ходов : %1").arg(board::turn.moves));
-  Label3->setCaption(verdictText(verdict));
-  board::zvukkare();
+  turnsLabel->setCaption(QStringLiteral("Сделано ходов : %1").arg(board::turn.moves));
+  verdictLabel->setCaption(verdictText(verdict));
+  board::playResultSound();
   ui::fade(*this, alpha, +5);
-  Label5->setCaption(playAgainCaption(board::state.level, verdict.points));
+  againLink->setCaption(playAgainCaption(board::state.level, verdict.points));
 }
 
 // The flag is written before the fade: when the write fails, the error box
 // shows over a window the player can still see and use.
-void TForm2::Label4Click() {
+void ResultWindow::quit() {
   media::writeLevel(levelAfterQuit());
   ui::fade(*this, alpha, -5);
   close();
@@ -115,7 +115,7 @@ void TForm2::Label4Click() {
 
 // Each game is one process: playing again ends this one, and a fresh copy
 // starts once this board has left the screen.
-void TForm2::Label5Click() {
+void ResultWindow::playAgain() {
   media::writeLevel(levelAfterPlayAgain(board::state.level, verdict.points));
   ui::askRestart();
   ui::terminate();
@@ -123,49 +123,49 @@ void TForm2::Label5Click() {
 }
 
 // Left and Right choose a link, Tab the other one, Enter follows the lit one.
-void TForm2::FormKeyDown(int key) {
+void ResultWindow::onKeyDown(int key) {
   switch (key) {
-    case Qt::Key_Left: chosen_ = Label4; break;
-    case Qt::Key_Right: chosen_ = Label5; break;
+    case Qt::Key_Left: chosen_ = quitLink; break;
+    case Qt::Key_Right: chosen_ = againLink; break;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: chosen_ = lit_ == Label4 ? Label5 : Label4; break;
+    case Qt::Key_Backtab: chosen_ = lit_ == quitLink ? againLink : quitLink; break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (lit_ == Label4) Label4Click();
-      if (lit_ == Label5) Label5Click();
+      if (lit_ == quitLink) quit();
+      if (lit_ == againLink) playAgain();
       return;
     default: return;
   }
   light(chosen_);
 }
 
-void TForm2::light(ui::Label* link) {
+void ResultWindow::light(ui::Label* link) {
   lit_ = link;
-  for (ui::Label* l : {Label4, Label5}) l->setColour(l == lit_ ? kHover : kLink);
+  for (ui::Label* l : {quitLink, againLink}) l->setColour(l == lit_ ? kHover : kLink);
 }
 
-void TForm2::keyPressEvent(QKeyEvent* event) {
-  ui::guard([this, key = event->key()] { FormKeyDown(key); });
+void ResultWindow::keyPressEvent(QKeyEvent* event) {
+  ui::guard([this, key = event->key()] { onKeyDown(key); });
 }
 
-void TForm2::showEvent(QShowEvent*) {
+void ResultWindow::showEvent(QShowEvent*) {
   if (!placed_) {
     placed_ = true;
     ui::centreOn(*this, &board_);
   }
   // Filled in and faded in each time it is shown, from inside the modal loop.
   QMetaObject::invokeMethod(
-      this, [this] { ui::guard([this] { FormActivate(); }); }, Qt::QueuedConnection);
+      this, [this] { ui::guard([this] { fillInAndFadeIn(); }); }, Qt::QueuedConnection);
 }
 
-void TForm2::paintEvent(QPaintEvent* event) {
+void ResultWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), palette().color(QPalette::Window));
   painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                        !format::drawnAtOwnSize(devicePixelRatioF(), {int(Image1.devicePixelRatio())}));
-  if (!Image1.isNull()) painter.drawImage(QPoint(0, 0), Image1);
+                        !format::drawnAtOwnSize(devicePixelRatioF(), {int(background.devicePixelRatio())}));
+  if (!background.isNull()) painter.drawImage(QPoint(0, 0), background);
 }
 
-void ShowModal() { ui::showModal(*Form2); }
+void showModally() { ui::showModal(*resultWindow); }
 
 }  // namespace result

@@ -15,25 +15,25 @@
 
 namespace board {
 
-class TForm1 : public QWidget {
+class BoardWindow : public QWidget {
  public:
-  TForm1();
-  ~TForm1() override;
+  BoardWindow();
+  ~BoardWindow() override;
 
-  QImage Image37;  // the background, drawn at its own size (its device pixel ratio says which set)
-  Tiles Image{this};
-  ui::Label* Label1;  // instruction line
-  ui::Label* Label2;  // clock line
-  ui::Label* Label3;  // version label
-  ui::Timer Timer1;
+  QImage background;  // the background, drawn at its own size (its device pixel ratio says which set)
+  Tiles tiles{this};
+  ui::Label* instructionLabel;  // instruction line
+  ui::Label* clockLabel;  // clock line
+  ui::Label* versionLabel;  // version label
+  ui::Timer clockTimer;
   std::uint8_t alpha = 0;
 
-  void FormCreate();  // checks the files, opens the pack, starts the background
-  void FormActivate();
-  void FormKeyDown(int key);
-  void FormKeyPress(int key);
-  void FormClose();
-  void Label3Click();
+  void checkFilesAndDress();  // checks the files, opens the pack, starts the background
+  void runStartSequence();
+  void onKeyDown(int key);
+  void onKeyPress(int key);
+  void fadeOutAndClose();
+  void showAbout();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -56,7 +56,7 @@ class TForm1 : public QWidget {
   void hideRing();
 };
 
-inline TForm1* Form1 = nullptr;
+inline BoardWindow* boardWindow = nullptr;
 
 // The board's files are all there: both packs and the flag file.
 bool filesPresent();
