@@ -80,8 +80,8 @@ QRegion literalShape(const QImage& picture) {
 void BM_ShapeRuns(benchmark::State& state) {
   const QImage& image = background();
   if (image.isNull()) return state.SkipWithError("no blq.dll with BITMAP/backfon1");
-  for (auto _ : state) benchmark::DoNotOptimize(media::outlineOf(image));
-  state.counters["rects"] = static_cast<double>(media::outlineOf(image).rectCount());
+  for (auto _ : state) benchmark::DoNotOptimize(media::keyColourOutline(image));
+  state.counters["rects"] = static_cast<double>(media::keyColourOutline(image).rectCount());
   long keyed = 0;
   const QRgb key = image.pixel(5, image.height() - 5) & 0xffffff;
   for (int y = 0; y < image.height(); ++y)
@@ -126,13 +126,13 @@ const QImage& ovalBackground() {
 
 void BM_ShapeRunsOval(benchmark::State& state) {
   const QImage& image = ovalBackground();
-  for (auto _ : state) benchmark::DoNotOptimize(media::outlineOf(image));
-  state.counters["rects"] = static_cast<double>(media::outlineOf(image).rectCount());
+  for (auto _ : state) benchmark::DoNotOptimize(media::keyColourOutline(image));
+  state.counters["rects"] = static_cast<double>(media::keyColourOutline(image).rectCount());
 }
 
 void BM_ShapeLiteralOval(benchmark::State& state) {
   const QImage& image = ovalBackground();
-  static const bool same = literalShape(image) == media::outlineOf(image);
+  static const bool same = literalShape(image) == media::keyColourOutline(image);
   if (!same) return state.SkipWithError("the runs and the literal outline differ");
   for (auto _ : state) benchmark::DoNotOptimize(literalShape(image));
 }
@@ -141,7 +141,7 @@ void BM_ShapeLiteral(benchmark::State& state) {
   const QImage& image = background();
   if (image.isNull()) return state.SkipWithError("no blq.dll with BITMAP/backfon1");
   // Two ways to one region; a faster way to another region is no gain.
-  static const bool same = literalShape(image) == media::outlineOf(image);
+  static const bool same = literalShape(image) == media::keyColourOutline(image);
   if (!same) return state.SkipWithError("the runs and the literal outline differ");
   for (auto _ : state) benchmark::DoNotOptimize(literalShape(image));
 }

@@ -178,7 +178,7 @@ inline void checkShapes(const QImage& picture) {
   const int w = picture.width(), h = picture.height();
   QRegion shaped, black;
   try {
-    shaped = media::outlineOf(picture, "backfon1");
+    shaped = media::keyColourOutline(picture, "backfon1");
     black = media::regionWithout(picture, qRgb(0, 0, 0), "backfon1");
   } catch (const media::Error&) {
     return;  // an outline too complex for a window is refused, not cut

@@ -65,7 +65,7 @@ Background loadBackground(const Pack& pack, format::Window window, format::Densi
 BackgroundOutline outlineOf(const Background& background, const std::string& name,
                             std::optional<QRgb> seeThrough) {
   const auto of = [&](const QImage& picture) {
-    QRegion region = outlineOf(picture, name);
+    QRegion region = keyColourOutline(picture, name);
     if (seeThrough) region &= regionWithout(picture, *seeThrough, name);
     return region;
   };

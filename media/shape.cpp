@@ -80,7 +80,7 @@ void keepColours(const QImage& whole, QImage& cut) {
   if (backdrop.isValid()) cut.setText(kBackdropText, backdrop.name());
 }
 
-QRegion outlineOf(const QImage& picture, const std::string& name) {
+QRegion keyColourOutline(const QImage& picture, const std::string& name) {
   const int w = picture.width();
   const int h = picture.height();
   if (w <= 0 || h <= 0) return QRegion();

@@ -9,7 +9,7 @@
 // An outline costs the window system and every repaint in proportion to its
 // rectangles. A real background needs a few per row (rounded corners, a hole
 // or two); a picture that needs more than kMaxOutlineRects (a checkerboard,
-// noise) is no window's outline: outlineOf throws media::Error naming the
+// noise) is no window's outline: keyColourOutline throws media::Error naming the
 // picture (its resource name) rather than hand the window system a request
 // it refuses, and the window keeps its whole rectangle.
 #include <QColor>
@@ -22,7 +22,7 @@ namespace media {
 // Over 25 a row of the board's 597, and still one plain X request.
 inline constexpr int kMaxOutlineRects = 16384;
 
-QRegion outlineOf(const QImage& picture, const std::string& name = "фона");
+QRegion keyColourOutline(const QImage& picture, const std::string& name = "фона");
 
 // The colours a window takes from its background: the key colour from
 // (5, h - 5), and the result window's own colour from (2, h - 2), both of the
@@ -34,7 +34,7 @@ QColor backdropColour(const QImage& picture);
 void keepColours(const QImage& whole, QImage& cut);
 
 // The picture's rectangle without every pixel of exactly `colour` (RGB);
-// the whole rectangle when that would leave nothing. Throws as outlineOf.
+// the whole rectangle when that would leave nothing. Throws as keyColourOutline.
 QRegion regionWithout(const QImage& picture, QRgb colour, const std::string& name = "фона");
 
 }  // namespace media

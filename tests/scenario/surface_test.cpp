@@ -212,7 +212,7 @@ struct ChosenWay {
 
 TEST_F(GameTest, CompositorComingAndGoingKeepsTheOutlineAndTheAlpha) {
   startAndPlay();
-  const QRegion shape = media::outlineOf(boardWin->background);
+  const QRegion shape = media::keyColourOutline(boardWin->background);
   ASSERT_EQ(boardWin->mask(), shape);
 
   ASSERT_TRUE(ready());

@@ -46,7 +46,7 @@ class Shape : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(Shape, CutsExactlyTheKeyPixels) {
   const QImage picture = outline().convertToFormat(GetParam().format);
-  expectExactly(media::outlineOf(picture), picture);
+  expectExactly(media::keyColourOutline(picture), picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Shape,
@@ -60,7 +60,7 @@ TEST(Shape, AlphaIsNotPartOfTheKey) {
   QImage picture = outline().convertToFormat(QImage::Format_ARGB32);
   picture.setPixel(60, 50, qRgba(255, 0, 255, 10));  // key colour, almost clear
   picture.setPixel(61, 50, qRgba(20, 120, 40, 0));   // body colour, clear
-  const QRegion region = media::outlineOf(picture);
+  const QRegion region = media::keyColourOutline(picture);
   EXPECT_FALSE(region.contains(QPoint(60, 50)));
   EXPECT_TRUE(region.contains(QPoint(61, 50)));
 }
@@ -70,18 +70,18 @@ TEST(Shape, KeyIsWhateverSitsAtTheProbe) {
   picture.fill(Qt::white);
   picture.setPixel(5, 25, qRgb(1, 2, 3));
   picture.setPixel(39, 0, qRgb(1, 2, 3));
-  expectExactly(media::outlineOf(picture), picture);
+  expectExactly(media::keyColourOutline(picture), picture);
 }
 
 // A window cut away whole could be neither seen nor closed by a click.
 TEST(Shape, PictureOfOnlyTheCutColourKeepsTheWholeWindow) {
   QImage picture(50, 40, QImage::Format_RGB32);
   picture.fill(Qt::black);
-  EXPECT_EQ(media::outlineOf(picture), QRegion(0, 0, 50, 40));
+  EXPECT_EQ(media::keyColourOutline(picture), QRegion(0, 0, 50, 40));
   EXPECT_EQ(media::regionWithout(picture, qRgb(0, 0, 0)), QRegion(0, 0, 50, 40));
   // One pixel of anything else and the cut is exact again.
   picture.setPixel(20, 10, qRgb(0, 0, 1));
-  EXPECT_EQ(media::outlineOf(picture), QRegion(20, 10, 1, 1));
+  EXPECT_EQ(media::keyColourOutline(picture), QRegion(20, 10, 1, 1));
 }
 
 struct SizeCase {
@@ -94,7 +94,7 @@ class TinyShape : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(TinyShape, KeepsTheWholeRectangleOrNothing) {
   QImage picture(GetParam().w, GetParam().h, QImage::Format_RGB32);
   picture.fill(kKey);
-  EXPECT_EQ(media::outlineOf(picture), QRegion(0, 0, GetParam().w, GetParam().h));
+  EXPECT_EQ(media::keyColourOutline(picture), QRegion(0, 0, GetParam().w, GetParam().h));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TinyShape,
@@ -146,7 +146,7 @@ TEST_P(ComplexOutline, IsRefusedPastTheBound) {
     SCOPED_TRACE(black ? "without black" : "without the key");
     try {
       const QRegion region = black ? media::regionWithout(c.picture, qRgb(0, 0, 0), "backfon2")
-                                   : media::outlineOf(c.picture, "backfon2");
+                                   : media::keyColourOutline(c.picture, "backfon2");
       EXPECT_FALSE(c.refused) << region.rectCount() << " rectangles";
       EXPECT_LE(region.rectCount(), media::kMaxOutlineRects);
       const QRgb key = black ? qRgb(0, 0, 0) : c.picture.pixel(5, c.picture.height() - 5);
@@ -168,6 +168,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ComplexCase{"rounded_outline", outline(), false}),
     [](const auto& p) { return std::string(p.param.label); });
 
-TEST(Shape, NullPictureGivesEmptyRegion) { EXPECT_TRUE(media::outlineOf(QImage()).isEmpty()); }
+TEST(Shape, NullPictureGivesEmptyRegion) { EXPECT_TRUE(media::keyColourOutline(QImage()).isEmpty()); }
 
 }  // namespace
