@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 #include "media/error.h"
@@ -27,21 +28,41 @@ struct FileGuard {
   int release() { return std::exchange(fd, -1); }
 };
 
-constexpr unsigned kPcm = 1, kFloat = 3, kExtensible = 0xfffe;
+constexpr unsigned kPcm = 1, kFloat = 3, kALaw = 6, kMuLaw = 7, kExtensible = 0xfffe;
 
-// The sample layout of a checked format chunk, as SDL takes it; 0 for one
-// the game does not play.
-SDL_AudioFormat sampleFormat(const QByteArray& head, unsigned bits) {
+// The sample layout of a checked format chunk as SDL takes it, and how the
+// file's samples become it; a format of 0 for one the game does not play.
+std::pair<SDL_AudioFormat, MusicFile::Coding> sampleFormat(const QByteArray& head, unsigned bits) {
+  using Coding = MusicFile::Coding;
   // The rebuilt header: "RIFF" size "WAVE" "fmt " size, then the chunk.
   const char* fmt = head.constData() + 20;
   const auto chunk = qFromLittleEndian<quint32>(head.constData() + 16);
   unsigned tag = qFromLittleEndian<quint16>(fmt);
   if (tag == kExtensible && chunk >= 26) tag = qFromLittleEndian<quint16>(fmt + 24);
-  if (tag == kPcm && bits == 8) return AUDIO_U8;
-  if (tag == kPcm && bits == 16) return AUDIO_S16LSB;
-  if (tag == kPcm && (bits == 24 || bits == 32)) return AUDIO_S32LSB;
-  if (tag == kFloat && bits == 32) return AUDIO_F32LSB;
-  return 0;
+  if (tag == kPcm && bits == 8) return {AUDIO_U8, Coding::AsIs};
+  if (tag == kPcm && bits == 16) return {AUDIO_S16LSB, Coding::AsIs};
+  if (tag == kPcm && bits == 24) return {AUDIO_S32LSB, Coding::Widened24};
+  if (tag == kPcm && bits == 32) return {AUDIO_S32LSB, Coding::AsIs};
+  if (tag == kFloat && bits == 32) return {AUDIO_F32LSB, Coding::AsIs};
+  if (tag == kFloat && bits == 64) return {AUDIO_F32LSB, Coding::Narrowed64};
+  if (tag == kALaw && bits == 8) return {AUDIO_S16LSB, Coding::ALaw};
+  if (tag == kMuLaw && bits == 8) return {AUDIO_S16LSB, Coding::MuLaw};
+  return {0, Coding::AsIs};
+}
+
+// The telephone codes' 8-bit samples, each a sign, a segment and a step.
+qint16 fromALaw(unsigned char code) {
+  const unsigned a = code ^ 0x55u;
+  const unsigned segment = (a >> 4) & 7u;
+  int value = static_cast<int>((a & 0x0fu) << 4) + 8;
+  if (segment > 0) value = (value + 0x100) << (segment - 1);
+  return static_cast<qint16>((a & 0x80u) ? value : -value);
+}
+
+qint16 fromMuLaw(unsigned char code) {
+  const unsigned u = ~code & 0xffu;
+  const int value = ((static_cast<int>(u & 0x0fu) << 3) + 0x84) << ((u >> 4) & 7u);
+  return static_cast<qint16>((u & 0x80u) ? 0x84 - value : value - 0x84);
 }
 
 }  // namespace
@@ -63,7 +84,7 @@ MusicFile::MusicFile(const std::string& path, const std::string& failed) {
   channels_ = qFromLittleEndian<quint16>(fmt + 2);
   rate_ = static_cast<int>(qFromLittleEndian<quint32>(fmt + 4));
   const unsigned bits = qFromLittleEndian<quint16>(fmt + 14);
-  format_ = sampleFormat(image.head, bits);
+  std::tie(format_, coding_) = sampleFormat(image.head, bits);
   if (format_ == 0) throw Error(failed + "такой формат не поддерживается");
   inFrame_ = static_cast<std::size_t>(channels_) * bits / 8;
   outFrame_ = static_cast<std::size_t>(channels_) * SDL_AUDIO_BITSIZE(format_) / 8;
@@ -96,18 +117,41 @@ void MusicFile::readRaw(unsigned char* out, std::size_t n) {
 }
 
 void MusicFile::read(unsigned char* out, std::size_t n) {
-  if (inFrame_ == outFrame_) return readRaw(out, n);
-  // 24-bit samples widen in place to 32, from the last one back.
-  const std::size_t frames = n / outFrame_;
-  const std::size_t samples = frames * static_cast<std::size_t>(channels_);
-  readRaw(out, samples * 3);
-  for (std::size_t i = samples; i-- > 0;) {
-    unsigned char* to = out + i * 4;
-    const unsigned char* from = out + i * 3;
-    to[3] = from[2];
-    to[2] = from[1];
-    to[1] = from[0];
-    to[0] = 0;
+  const std::size_t samples = n / outFrame_ * static_cast<std::size_t>(channels_);
+  switch (coding_) {
+    case Coding::AsIs: return readRaw(out, n);
+    case Coding::Widened24:
+      // 24-bit samples widen in place to 32, from the last one back.
+      readRaw(out, samples * 3);
+      for (std::size_t i = samples; i-- > 0;) {
+        unsigned char* to = out + i * 4;
+        const unsigned char* from = out + i * 3;
+        to[3] = from[2];
+        to[2] = from[1];
+        to[1] = from[0];
+        to[0] = 0;
+      }
+      return;
+    case Coding::ALaw:
+    case Coding::MuLaw:
+      readRaw(out, samples);
+      for (std::size_t i = samples; i-- > 0;)
+        qToLittleEndian(coding_ == Coding::ALaw ? fromALaw(out[i]) : fromMuLaw(out[i]), out + i * 2);
+      return;
+    case Coding::Narrowed64: {
+      // Read a stretch at a time: the file's samples take twice the room.
+      unsigned char wide[4096];
+      for (std::size_t done = 0; done < samples;) {
+        const std::size_t k = std::min(samples - done, sizeof wide / 8);
+        readRaw(wide, k * 8);
+        for (std::size_t i = 0; i < k; ++i) {
+          const float narrow = static_cast<float>(qFromLittleEndian<double>(wide + i * 8));
+          qToLittleEndian(narrow, out + (done + i) * 4);
+        }
+        done += k;
+      }
+      return;
+    }
   }
 }
 

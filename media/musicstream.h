@@ -12,8 +12,12 @@ namespace media {
 
 class MusicFile {
  public:
+  // How the file's samples become read()'s.
+  enum class Coding { AsIs, Widened24, Narrowed64, ALaw, MuLaw };
+
   // Opens `path`: a regular file only (a device or a pipe never ends), and
-  // a RIFF WAVE of plain samples only. Throws an Error starting with
+  // a RIFF WAVE of plain samples (8 to 32 bits, float of 32 or 64) or of
+  // A-law or µ-law only. Throws an Error starting with
   // `failed` when the file cannot be used.
   MusicFile(const std::string& path, const std::string& failed);
   ~MusicFile();
@@ -25,7 +29,7 @@ class MusicFile {
   int channels() const { return channels_; }
   int rate() const { return rate_; }
   // Whole frames read() gives per frame of the file: 24-bit samples come
-  // out as 32-bit ones.
+  // out as 32-bit ones, A-law and µ-law as 16-bit, 64-bit float as 32-bit.
   std::size_t frameBytes() const { return outFrame_; }
 
   // Fills `n` bytes (whole frames) with the sound from where the last call
@@ -41,6 +45,7 @@ class MusicFile {
   std::uint64_t length_ = 0;  // whole frames of the file's sound data
   std::uint64_t pos_ = 0;     // in the file's sound data
   SDL_AudioFormat format_ = 0;
+  Coding coding_ = Coding::AsIs;
   int channels_ = 0;
   int rate_ = 0;
   std::size_t inFrame_ = 0, outFrame_ = 0;

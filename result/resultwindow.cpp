@@ -36,6 +36,16 @@ ResultWindow::ResultWindow(QWidget& board) : board_(board) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   ui::setAlpha(*this, alpha);
 
+  // The background is read and cut on a thread of its own while the labels
+  // load their fonts; the board is dressed already, so nothing else reads
+  // the pack meanwhile. Pure black is the window's colour key: it is
+  // see-through like the outline.
+  std::future<media::DressingAttempt> dressing;
+  if (board::state.pack)
+    dressing = std::async(std::launch::async, [pack = board::state.pack, set = format::densityFor(devicePixelRatioF())] {
+      return media::tryDressing(*pack, format::Window::Result, "backfon2", set, qRgb(0, 0, 0));
+    });
+
   const QColor white(255, 255, 255), teal(0, 128, 128), navy(0, 0, 128);
   titleLabel = new ui::Label(this, layout::kResultTitle.topLeft(), {"Tahoma", 19, true, true}, navy,
                          QStringLiteral("Результат"));
@@ -65,18 +75,16 @@ ResultWindow::ResultWindow(QWidget& board) : board_(board) {
   quitLink->onClick = [this] { quit(); };
   againLink->onClick = [this] { playAgain(); };
 
-  ui::guard([this] { dressAndShape(); });
+  ui::guard([this, &dressing] { dressAndShape(dressing); });
 }
 
 ResultWindow::~ResultWindow() {
   if (resultWindow == this) resultWindow = nullptr;
 }
 
-void ResultWindow::dressAndShape() {
-  if (!board::state.pack) return;
-  // Pure black is the window's colour key: it is see-through like the outline.
-  const media::DressingAttempt attempt = media::tryDressing(
-      *board::state.pack, format::Window::Result, "backfon2", format::densityFor(devicePixelRatioF()), qRgb(0, 0, 0));
+void ResultWindow::dressAndShape(std::future<media::DressingAttempt>& reading) {
+  if (!reading.valid()) return;
+  const media::DressingAttempt attempt = reading.get();
   const media::Dressing& dressing = attempt.dressing;
   background = dressing.background.drawn;
   QPalette p = palette();

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <future>
 
+#include "media/dressing.h"
 #include "ui/label.h"
 
 namespace result {
@@ -25,7 +27,7 @@ class ResultWindow : public QWidget {
   ui::Label* titleLabel;  // title
   std::uint8_t alpha = 0;
 
-  void dressAndShape();
+  void dressAndShape(std::future<media::DressingAttempt>& reading);  // waits for the background and wears it
   void fillInAndFadeIn();
   void quit();
   void playAgain();
