@@ -27,10 +27,22 @@ QString countRestart() {
 
 QString gameDir() { return QString::fromLocal8Bit(qgetenv("TIMPA_GAME_DIR")); }
 
+// Qt drops a pointer move to where it saw the pointer last, and the offscreen
+// platform tells no window that the pointer came in: a test whose first move
+// went where the test before it left the pointer would never see a link lit.
+// Each game starts with the pointer off every screen, as if it had moved
+// there over no window of the game's, where no test moves it.
+void parkPointer() {
+  const QPoint away = QGuiApplication::primaryScreen()->virtualGeometry().bottomRight() + QPoint(100, 100);
+  qt_handleMouseEvent(nullptr, away, away, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, {},
+                      QTest::lastMouseTimestamp);
+}
+
 }  // namespace
 
 GameTest::GameTest() : oldCwd_(QDir::currentPath()) {
   restartCount = 0;
+  parkPointer();
   ui::setRestartHook(countRestart);
   // As the program's entry does once the application was asked to end.
   clock.whenMainLoopEnds(ui::terminating, ui::finishRun);
