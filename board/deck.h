@@ -11,8 +11,6 @@
 
 namespace board {
 
-inline constexpr int kPairs = 18;
-
 struct Deck {
   std::array<std::string, 37> cards;     // slots 1 … 36; [0] unused
   std::array<media::Picture, 19> faces;  // faces 1 … 18; [0] unused

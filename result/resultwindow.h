@@ -7,9 +7,13 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "rules/evaluation.h"
 #include "ui/label.h"
 
 namespace result {
+
+// The verdict of the game just finished.
+inline rules::Evaluation verdict;
 
 class ResultWindow : public QWidget {
  public:
