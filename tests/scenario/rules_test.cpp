@@ -14,7 +14,7 @@ using testing_support::GameTest;
 
 namespace {
 
-constexpr std::uint32_t kPlay = 15050;  // the start sequence is over
+using testing_support::kPlay;  // the start sequence is over
 
 class Rules : public GameTest {
  protected:
