@@ -165,7 +165,7 @@ std::vector<QByteArray> pictureBytes() {
   std::vector<QByteArray> bytes;
   const media::PackHandle pack = levelOnePack();
   if (!pack) return bytes;
-  for (int n = 1; n <= rules::kPairs; ++n) bytes.push_back(media::readRCDATA(*pack, board::faceResource(n)));
+  for (int n = 1; n <= rules::kPairs; ++n) bytes.push_back(media::readRCDATA(*pack, format::faceEntry(n, format::kStandard).name));
   bytes.push_back(media::readRCDATA(*pack, format::backEntry(format::kStandard).name));
   return bytes;
 }
@@ -248,7 +248,7 @@ void BM_ReadEntries(benchmark::State& state) {
   const FaultCounter faults(state);
   for (auto _ : state) {
     for (int n = 1; n <= rules::kPairs; ++n)
-      benchmark::DoNotOptimize(media::readRCDATA(*pack, board::faceResource(n)));
+      benchmark::DoNotOptimize(media::readRCDATA(*pack, format::faceEntry(n, format::kStandard).name));
     benchmark::DoNotOptimize(media::readRCDATA(*pack, format::backEntry(format::kStandard).name));
   }
 }

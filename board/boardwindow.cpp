@@ -59,15 +59,6 @@ bool filesPresent() {
   return media::exists("blq.dll") && media::exists("blx.dll") && media::exists(media::kLevelFile);
 }
 
-void resetState() {
-  ui::endRun(false);
-  ui::forgetTerminate();
-  state = {};
-  turn = {};
-  played = {};
-  deck = {};
-}
-
 BoardWindow::BoardWindow() : clockTimer([] { tickClock(); }) {
   boardWindow = this;
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);

@@ -10,6 +10,7 @@
 #include "board/boardwindow.h"
 #include "board/deck.h"
 #include "board/game.h"
+#include "board/testing_seams.h"
 #include "board/tiles.h"
 #include "board/turning.h"
 #include "cost/first_paint.h"

@@ -11,6 +11,7 @@
 #include "board/clock.h"
 #include "board/deck.h"
 #include "board/game.h"
+#include "board/testing_seams.h"
 #include "board/turning.h"
 #include "rules/levelrule.h"
 #include "support/game.h"

@@ -13,6 +13,7 @@
 
 #include "board/deck.h"
 #include "board/game.h"
+#include "board/testing_seams.h"
 #include "rules/evaluation.h"
 #include "ui/window.h"
 
