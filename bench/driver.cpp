@@ -138,7 +138,7 @@ class Driver : public QObject {
     switch (phase_) {
       case Phase::Idle:
         if (turn.openTurns != 0 || t < nextAt_) return;
-        first_ = (2 * attempt_++) % board::kTiles + 1;
+        first_ = (2 * attempt_++) % rules::kTiles + 1;
         press(first_);
         phase_ = Phase::First;
         return;
@@ -146,8 +146,8 @@ class Driver : public QObject {
         // Held open: turned up and waiting its second.
         if (turn.openTurns != 2 || presses_.back().framed < 0) return;
         if (static_cast<int>(presses_.size()) < wanted_) {
-          int second = first_ % board::kTiles + 1;
-          while (board::deck.cards[second] == board::deck.cards[first_]) second = second % board::kTiles + 1;
+          int second = first_ % rules::kTiles + 1;
+          while (board::deck.cards[second] == board::deck.cards[first_]) second = second % rules::kTiles + 1;
           press(second);
         }
         phase_ = Phase::Second;

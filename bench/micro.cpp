@@ -21,6 +21,7 @@
 #include "media/pack_archive.h"
 #include "media/picture.h"
 #include "media/shape.h"
+#include "rules/figures.h"
 
 // clang-format off: jpeglib.h needs FILE and size_t declared before it
 #include <jpeglib.h>
@@ -155,7 +156,7 @@ void BM_PackAndPictures(benchmark::State& state) {
     const media::PackHandle pack = media::openPack("blq.dll");
     if (!pack) return state.SkipWithError("blq.dll does not open");
     board::loadPictures(*pack);
-    for (int n = 1; n <= board::kPairs; ++n) benchmark::DoNotOptimize(board::deck.faces[n].image().constBits());
+    for (int n = 1; n <= rules::kPairs; ++n) benchmark::DoNotOptimize(board::deck.faces[n].image().constBits());
     benchmark::DoNotOptimize(board::deck.back.image().constBits());
   }
 }
@@ -164,7 +165,7 @@ std::vector<QByteArray> pictureBytes() {
   std::vector<QByteArray> bytes;
   const media::PackHandle pack = levelOnePack();
   if (!pack) return bytes;
-  for (int n = 1; n <= board::kPairs; ++n) bytes.push_back(media::readRCDATA(*pack, board::faceResource(n)));
+  for (int n = 1; n <= rules::kPairs; ++n) bytes.push_back(media::readRCDATA(*pack, format::faceEntry(n, format::kStandard).name));
   bytes.push_back(media::readRCDATA(*pack, format::backEntry(format::kStandard).name));
   return bytes;
 }
@@ -246,8 +247,8 @@ void BM_ReadEntries(benchmark::State& state) {
   if (!pack) return state.SkipWithError("no blq.dll");
   const FaultCounter faults(state);
   for (auto _ : state) {
-    for (int n = 1; n <= board::kPairs; ++n)
-      benchmark::DoNotOptimize(media::readRCDATA(*pack, board::faceResource(n)));
+    for (int n = 1; n <= rules::kPairs; ++n)
+      benchmark::DoNotOptimize(media::readRCDATA(*pack, format::faceEntry(n, format::kStandard).name));
     benchmark::DoNotOptimize(media::readRCDATA(*pack, format::backEntry(format::kStandard).name));
   }
 }

@@ -33,7 +33,7 @@
 #include "board/tiles.h"
 #include "media/level.h"
 #include "media/pack.h"
-#include "result/levelrule.h"
+#include "rules/levelrule.h"
 
 // Last: Xlib defines macros that clash with Qt's headers.
 #include <X11/Xatom.h>
@@ -291,7 +291,7 @@ std::vector<Probe> boardProbes(const QImage& back) {
       const QRgb c = back.pixel(x, y) & 0xffffff;
       if (c == key || c == 0 || c == 0xffffff) continue;
       bool onTile = false;
-      for (int n = 1; n <= board::kTiles; ++n)
+      for (int n = 1; n <= rules::kTiles; ++n)
         onTile = onTile || board::layoutRect(n).adjusted(-3, -3, 3, 3).contains(x, y);
       if (!onTile) all.push_back({x, y, c});
     }
@@ -333,7 +333,7 @@ int main(int argc, char** argv) {
   std::ifstream flag(dir + "/" + media::kLevelFile, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(flag)), std::istreambuf_iterator<char>());
   const std::string level = media::parseLevel(bytes.data(), bytes.size());
-  const auto pack = media::openPackFile(dir + (result::isFirstLevel(level) ? "/blq.dll" : "/blx.dll"));
+  const auto pack = media::openPackFile(dir + (rules::isFirstLevel(level) ? "/blq.dll" : "/blx.dll"));
   if (!pack) die("no pack in " + dir);
   const std::vector<Probe> probes = boardProbes(media::loadBitmap(*pack, "backfon1"));
   if (probes.size() < 4) die("the background has too few free pixels to probe");

@@ -15,7 +15,6 @@
 #include "board/preview.h"
 #include "board/sounds.h"
 #include "board/startfail.h"
-#include "board/timeline.h"
 #include "board/turning.h"
 #include "format/density.h"
 #include "media/audio.h"
@@ -24,8 +23,9 @@
 #include "media/level.h"
 #include "media/pack.h"
 #include "media/shape.h"
-#include "result/levelrule.h"
-#include "rules/window.h"
+#include "rules/levelrule.h"
+#include "rules/timeline.h"
+#include "ruleswindow/window.h"
 #include "ui/clock.h"
 #include "ui/guard.h"
 #include "ui/window.h"
@@ -57,15 +57,6 @@ QPoint startPosition() {
 
 bool filesPresent() {
   return media::exists("blq.dll") && media::exists("blx.dll") && media::exists(media::kLevelFile);
-}
-
-void resetState() {
-  ui::endRun(false);
-  ui::forgetTerminate();
-  state = {};
-  turn = {};
-  played = {};
-  deck = {};
 }
 
 BoardWindow::BoardWindow() : clockTimer([] { tickClock(); }) {
@@ -107,7 +98,7 @@ void BoardWindow::checkFilesAndDress() {
   if (!media::exists("blx.dll")) return missing(QStringLiteral("Библиотека blx.dll не найдена"));
   if (!media::exists(media::kLevelFile)) return missing(QStringLiteral("Файл lbf.me не найден"));
   state.level = media::readLevel();
-  const char* name = result::isFirstLevel(state.level) ? "blq.dll" : "blx.dll";
+  const char* name = rules::isFirstLevel(state.level) ? "blq.dll" : "blx.dll";
   state.pack = media::openPack(name);
   if (!state.pack) {
     // A damaged pack ends the run like a missing one, with its own message.
@@ -150,7 +141,7 @@ void BoardWindow::runStartSequence() {
   turn.secondId = "0";
   turn.openTurns = 0;
   turn.moves = 0;
-  ui::Delay(kBeforeBacksMs);
+  ui::Delay(rules::kBeforeBacksMs);
   loadPictures(pack(), state.pictureSet);
   state.turnSound = media::readEffect(pack(), "rotate");
   layBacks(tiles, pack(), state.pictureSet);
@@ -161,9 +152,9 @@ void BoardWindow::runStartSequence() {
   // The first sound comes with the opening sweep: the device opens in the
   // still second before it, off the thread that draws.
   media::prepareAudio();
-  ui::Delay(kBeforeSweepMs);
+  ui::Delay(rules::kBeforeSweepMs);
   openingSweep();
-  ui::Delay(kHoldMs);
+  ui::Delay(rules::kHoldMs);
   closingSweep();
   enableTiles(tiles);
   state.previewOver = true;
@@ -182,7 +173,7 @@ void BoardWindow::onKeyDown(int key) {
     case Qt::Key_Left: to -= column > 0 ? 1 : 0; break;
     case Qt::Key_Right: to += column < 8 ? 1 : 0; break;
     case Qt::Key_Up: to -= highlighted_ > 9 ? 9 : 0; break;
-    case Qt::Key_Down: to += highlighted_ <= kTiles - 9 ? 9 : 0; break;
+    case Qt::Key_Down: to += highlighted_ <= rules::kTiles - 9 ? 9 : 0; break;
     case Qt::Key_Home: showRing(rowStart); return;
     case Qt::Key_End: showRing(rowStart + 8); return;
     default: return;
@@ -199,7 +190,7 @@ void BoardWindow::onKeyPress(int key) {
   }
   if (key != 27 || !state.ready || state.escHandled != 0) return;
   state.escHandled = 1;
-  media::writeLevel(result::levelAfterQuit());
+  media::writeLevel(rules::levelAfterQuit());
   close();
 }
 
@@ -238,7 +229,7 @@ void BoardWindow::paintEvent(QPaintEvent* event) {
     painter.drawImage(QPoint(0, 0), background);
   }
   if (ringShown_ && ringRect(highlighted_).intersects(exposed)) drawRing(painter, highlighted_);
-  for (int n = 1; n <= kTiles; ++n) {
+  for (int n = 1; n <= rules::kTiles; ++n) {
     if (!tiles.shows(n, exposed) || brokenPictures_.count(tiles[n].picture.id())) continue;
     try {
       tiles.draw(painter, n);
@@ -266,7 +257,7 @@ void BoardWindow::keyPressEvent(QKeyEvent* event) {
   // not on its way out: during the preview no key does anything.
   if (event->key() == Qt::Key_F1) {
     if (state.previewOver && !closing_ && !ui::terminating())
-      ui::guard([this] { rules::showRulesOver(*this); });
+      ui::guard([this] { ruleswindow::showRulesOver(*this); });
     return;
   }
   const int key = event->key() == Qt::Key_Escape ? 27

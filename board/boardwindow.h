@@ -60,7 +60,5 @@ inline BoardWindow* boardWindow = nullptr;
 
 // The board's files are all there: both packs and the flag file.
 bool filesPresent();
-// Puts every piece of the board's state back to its start value.
-void resetState();
 
 }  // namespace board

@@ -10,7 +10,7 @@ void tickClock() {
   if (++played.secs == 60) played.secs = 0;
   played.minutes = played.elapsed / 60;
   boardWindow->clockLabel->setCaption(QStringLiteral("Время: %1:%2").arg(played.minutes).arg(played.secs));
-  if (played.minutes >= kLimitMinutes) gameOver();
+  if (played.minutes >= rules::kLimitMinutes) gameOver();
 }
 
 }  // namespace board

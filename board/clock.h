@@ -1,6 +1,6 @@
 #pragma once
-// The play clock: whole seconds of play, shown in the clock line, with the
-// 60-minute limit that ends the game.
+// The play clock: whole seconds of play, shown in the clock line, until the
+// limit (rules/figures.h) ends the game.
 namespace board {
 
 struct PlayTime {
@@ -10,9 +10,6 @@ struct PlayTime {
 };
 
 inline PlayTime played;
-
-// The clock's limit: the game ends when it reaches this many minutes.
-inline constexpr int kLimitMinutes = 60;
 
 // One tick of clockTimer.
 void tickClock();

@@ -4,6 +4,8 @@
 
 #include "format/entries.h"
 #include "media/density.h"
+#include "board/testing_seams.h"
+#include "rules/figures.h"
 
 namespace board {
 namespace {
@@ -17,21 +19,20 @@ std::mt19937_64& generator() {
 
 std::string identifier(int k) { return "00" + std::to_string(k); }
 
-std::string faceResource(int n) { return format::faceEntry(n, format::kStandard).name; }
 
 void loadPictures(const media::Pack& pack, format::Density density) {
-  for (int n = 1; n <= kPairs; ++n) deck.faces[n] = media::facePicture(pack, n, density);
+  for (int n = 1; n <= rules::kPairs; ++n) deck.faces[n] = media::facePicture(pack, n, density);
   deck.back = media::backPicture(pack, density);
 }
 
 void deal() {
-  for (int k = 1; k <= kPairs; ++k) deck.cards[k] = deck.cards[37 - k] = identifier(k);
+  for (int k = 1; k <= rules::kPairs; ++k) deck.cards[k] = deck.cards[rules::kTiles + 1 - k] = identifier(k);
 }
 
 // Seeded once, never per exchange: a clock that stood still between
 // exchanges would otherwise repeat one exchange 36 times.
 void shuffle() {
-  std::uniform_int_distribution<int> slot(1, 36);
+  std::uniform_int_distribution<int> slot(1, rules::kTiles);
   for (int i = 0; i < 36; ++i) {
     const int b = slot(generator());
     const int c = slot(generator());

@@ -8,14 +8,13 @@
 
 #include "media/pack.h"
 #include "media/picture.h"
+#include "rules/figures.h"
 
 namespace board {
 
-inline constexpr int kPairs = 18;
-
 struct Deck {
-  std::array<std::string, 37> cards;     // slots 1 … 36; [0] unused
-  std::array<media::Picture, 19> faces;  // faces 1 … 18; [0] unused
+  std::array<std::string, rules::kTiles + 1> cards;    // slots 1 … 36; [0] unused
+  std::array<media::Picture, rules::kPairs + 1> faces;  // faces 1 … 18; [0] unused
   media::Picture back;
 };
 
@@ -23,8 +22,6 @@ inline Deck deck;
 
 // "00" followed by k in decimal: "001" … "0018".
 std::string identifier(int k);
-// "R00" followed by n in decimal: R001 … R009, R0010 … R0018.
-std::string faceResource(int n);
 
 // Loads the faces and the back, from the pictures of `density` where the pack
 // has them (media/density.h); a missing resource or a broken JPEG header throws.
@@ -33,8 +30,6 @@ void loadPictures(const media::Pack& pack, format::Density density = format::kSt
 void deal();
 // 36 exchanges of two slots drawn uniformly and independently.
 void shuffle();
-// Fixes the shuffle's generator, for tests; otherwise it is seeded once per run.
-void seedShuffle(std::uint64_t seed);
 // The face of a dealt identifier, by its numeric value.
 const media::Picture& face(const std::string& id);
 

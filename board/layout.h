@@ -8,6 +8,7 @@
 #include <QSize>
 
 #include "format/entries.h"
+#include "rules/figures.h"
 
 namespace layout {
 
@@ -22,6 +23,7 @@ inline constexpr int kRows = 4;
 inline constexpr QSize kTileSize = format::tileSize(format::kStandard);
 inline constexpr QPoint kGridOrigin(16, 16);
 inline constexpr QPoint kTilePitch(88, 136);
+static_assert(kColumns * kRows == rules::kTiles);
 
 // Where tile n (1 … 36) stands when laid out.
 constexpr QRect tileRect(int n) {

@@ -4,20 +4,20 @@
 #include "board/deck.h"
 #include "board/game.h"
 #include "board/sounds.h"
-#include "board/timeline.h"
 #include "board/turning.h"
-#include "result/levelrule.h"
+#include "rules/levelrule.h"
+#include "rules/timeline.h"
 #include "ui/clock.h"
 
 namespace board {
 
 void openingSweep() {
-  boardWindow->instructionLabel->setCaption(!result::isFirstLevel(state.level)
+  boardWindow->instructionLabel->setCaption(!rules::isFirstLevel(state.level)
                                 ? QStringLiteral("Теперь усложним задачу. Запомните эти плитки")
                                 : QStringLiteral("Запомните положения одинаковых плиток"));
   for (int n : kOpeningOrder) {
     previewTurnUp(n, deck.cards[n]);
-    ui::Delay(kOpeningGapMs);
+    ui::Delay(rules::kOpeningGapMs);
   }
 }
 

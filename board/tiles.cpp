@@ -3,10 +3,10 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "board/timeline.h"
 #include "format/density.h"
 #include "media/density.h"
 #include "media/pack.h"
+#include "rules/timeline.h"
 #include "ui/clock.h"
 
 namespace board {
@@ -39,7 +39,7 @@ void drawRing(QPainter& painter, int n) {
 }
 
 Tiles::Tiles(QWidget* surface) : surface_(surface) {
-  for (int n = 1; n <= kTiles; ++n) {
+  for (int n = 1; n <= rules::kTiles; ++n) {
     const QRect r = layoutRect(n);
     Tile& t = tiles_[n - 1];
     t.left = r.left();
@@ -66,7 +66,7 @@ void Tiles::setPicture(int n, const media::Picture& picture) {
 void Tiles::setEnabled(int n, bool on) { tiles_[n - 1].enabled = on; }
 
 int Tiles::tileAt(QPoint p) const {
-  for (int n = kTiles; n >= 1; --n)
+  for (int n = rules::kTiles; n >= 1; --n)
     if (tiles_[n - 1].takesPress(p)) return n;
   return 0;
 }
@@ -105,14 +105,14 @@ namespace board {
 
 void layBacks(Tiles& tiles, const media::Pack& pack, format::Density density) {
   const media::Picture back = media::backPicture(pack, density);
-  for (int n = 1; n <= kTiles; ++n) {
+  for (int n = 1; n <= rules::kTiles; ++n) {
     tiles.setPicture(n, back);
-    ui::Delay(kBackStepMs);
+    ui::Delay(rules::kBackStepMs);
   }
 }
 
 void enableTiles(Tiles& tiles) {
-  for (int n = 1; n <= kTiles; ++n) tiles.setEnabled(n, true);
+  for (int n = 1; n <= rules::kTiles; ++n) tiles.setEnabled(n, true);
 }
 
 }  // namespace board

@@ -11,13 +11,13 @@
 
 #include "board/layout.h"
 #include "media/picture.h"
+#include "rules/figures.h"
 
 class QPainter;
 class QWidget;
 
 namespace board {
 
-inline constexpr int kTiles = layout::kColumns * layout::kRows;
 inline constexpr int kTileWidth = layout::kTileSize.width();
 inline constexpr int kTileHeight = layout::kTileSize.height();
 
@@ -63,7 +63,7 @@ class Tiles {
   void repaint(const QRect& area) const;
 
   QWidget* surface_;
-  std::array<Tile, kTiles> tiles_;
+  std::array<Tile, rules::kTiles> tiles_;
 };
 
 }  // namespace board

@@ -4,7 +4,8 @@
 #include "board/deck.h"
 #include "board/game.h"
 #include "board/sounds.h"
-#include "board/timeline.h"
+#include "rules/figures.h"
+#include "rules/timeline.h"
 #include "ui/clock.h"
 
 namespace board {
@@ -23,14 +24,14 @@ void turnUp(int n, const std::string& id) {
   playTurnSound();
   for (int i = 0; i < turn.steps; ++i) {
     tiles().move(n, 8, 0, -16, 0);
-    ui::Delay(kTurnStepMs);
+    ui::Delay(rules::kTurnStepMs);
     if (tiles()[n].width < 2) tiles().setPicture(n, face(id));
   }
 }
 
 void turnBackStep(int n) {
   tiles().move(n, -8, 0, 16, 0);
-  ui::Delay(kTurnStepMs);
+  ui::Delay(rules::kTurnStepMs);
   if (tiles()[n].width > 2) tiles().setPicture(n, deck.back);
 }
 
@@ -50,14 +51,14 @@ void turnTile(int n, const std::string& id) {
     checkPair(turn.firstId, turn.secondId);
     if (turn.firstId != turn.secondId) {
       ++turn.openTurns;
-      ui::Delay(kPairWaitMs);
+      ui::Delay(rules::kPairWaitMs);
       --turn.openTurns;
     } else {
-      ui::Delay(kFoundPauseMs);
+      ui::Delay(rules::kFoundPauseMs);
     }
   } else {
     ++turn.openTurns;
-    ui::Delay(kPairWaitMs);
+    ui::Delay(rules::kPairWaitMs);
     --turn.openTurns;
   }
   if (turn.firstId != turn.secondId) playTurnSound();
@@ -75,7 +76,7 @@ void checkPair(const std::string& a, const std::string& b) {
   pulsePair(turn.firstTile, turn.secondTile);
   tiles().setEnabled(turn.firstTile, false);
   tiles().setEnabled(turn.secondTile, false);
-  if (turn.pairs == kPairs) gameOver();
+  if (turn.pairs == rules::kPairs) gameOver();
 }
 
 // The pulse of a found pair: face-up tiles have negative widths, so each
@@ -84,12 +85,12 @@ void pulsePair(int a, int b) {
   for (int i = 0; i < turn.steps; ++i) {
     tiles().move(a, 3, -3, -6, 6);
     tiles().move(b, 3, -3, -6, 6);
-    ui::Delay(kTurnStepMs);
+    ui::Delay(rules::kTurnStepMs);
   }
   for (int i = 0; i < turn.steps; ++i) {
     tiles().move(a, -3, 3, 6, -6);
     tiles().move(b, -3, 3, 6, -6);
-    ui::Delay(kTurnStepMs);
+    ui::Delay(rules::kTurnStepMs);
   }
 }
 

@@ -72,12 +72,6 @@ Archive::Archive(zip* archive) : archive_(archive) {
 
 Archive::~Archive() { zip_discard(archive_); }
 
-std::vector<std::string> Archive::names() const {
-  std::vector<std::string> list;
-  for (const auto& [key, item] : items_) list.push_back(item.name);
-  return list;
-}
-
 std::optional<QByteArray> Archive::read(const std::string& path) const {
   std::optional<EntryStream> entry = stream(path);
   if (!entry) return std::nullopt;

@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 // libzip's archive and entry; its header stays in archive.cpp.
 struct zip;
@@ -66,8 +65,6 @@ class Archive {
   Archive& operator=(const Archive&) = delete;
   ~Archive();
 
-  // The entries' names as stored.
-  std::vector<std::string> names() const;
   // The bytes of entry `path` ("RCDATA/R001"), matched without regard to
   // case; nothing when there is no such entry. Throws EntryError when it is
   // larger than kMaxEntryBytes or its data do not prove what the archive says.

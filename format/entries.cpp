@@ -36,21 +36,6 @@ Entry soundEntry(Sound sound) {
   return {"WAVE", "kare"};
 }
 
-std::vector<Entry> pictureEntries(Density density) {
-  std::vector<Entry> list;
-  for (int pair = 1; pair <= kPairs; ++pair) list.push_back(faceEntry(pair, density));
-  list.push_back(backEntry(density));
-  list.push_back(backgroundEntry(Window::Board, density));
-  list.push_back(backgroundEntry(Window::Result, density));
-  return list;
-}
-
-std::vector<Entry> completePack() {
-  std::vector<Entry> list = pictureEntries(kStandard);
-  for (const Sound sound : kSounds) list.push_back(soundEntry(sound));
-  return list;
-}
-
 bool pictureSizeAllowed(QSize size) {
   return size.width() > 0 && size.height() > 0 && size.width() <= kMaxPictureSide &&
          size.height() <= kMaxPictureSide &&

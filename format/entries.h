@@ -5,7 +5,6 @@
 #include <QSize>
 #include <array>
 #include <string>
-#include <vector>
 
 namespace format {
 
@@ -37,8 +36,6 @@ enum class Content { Jpeg, Bitmap, Wave };
 // By the entry's type: RCDATA is JPEG, BITMAP is BMP, WAVE is RIFF WAVE.
 Content contentOf(const Entry& entry);
 
-inline constexpr int kPairs = 18;
-
 // "R00" and the pair's number in decimal, however many digits it has:
 // R001 … R009, R0010 … R0018. Another set's name is the standard one with
 // "@<scale>x" after it, which a game that does not know that set never asks for.
@@ -51,11 +48,6 @@ Entry backgroundEntry(Window window, Density density);  // "backfon1", "backfon2
 enum class Sound { Turn, Pair, Result };
 inline constexpr std::array kSounds{Sound::Turn, Sound::Pair, Sound::Result};
 Entry soundEntry(Sound sound);  // one for all sets: a sound has no density
-
-// The pictures of one set (18 faces, the back, two backgrounds), and the
-// 24 entries a complete pack has: the standard set and the sounds.
-std::vector<Entry> pictureEntries(Density density);
-std::vector<Entry> completePack();
 
 // Sizes in the set's own pixels. A face is stored 71 wide, as the board
 // shows it face up; a tile (and its back) is 73 × 121. A window's

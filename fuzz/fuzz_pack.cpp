@@ -11,13 +11,14 @@
 #include "media/error.h"
 #include "media/pack.h"
 #include "media/picture.h"
+#include "rules/figures.h"
 
 namespace {
 
 const std::vector<std::string>& pictureNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n;
-    for (int face = 1; face <= format::kPairs; ++face) n.push_back(format::faceEntry(face, format::kStandard).name);
+    for (int face = 1; face <= rules::kPairs; ++face) n.push_back(format::faceEntry(face, format::kStandard).name);
     n.push_back(format::backEntry(format::kStandard).name);
     return n;
   }();

@@ -11,7 +11,8 @@
 // or two); a picture that needs more than kMaxOutlineRects (a checkerboard,
 // noise) is no window's outline: keyColourOutline throws media::Error naming the
 // picture (its resource name) rather than hand the window system a request
-// it refuses, and the window keeps its whole rectangle.
+// it refuses. The window still wears the picture, uncut on a plain
+// rectangle, and the error is told (media/dressing.h).
 #include <QColor>
 #include <QImage>
 #include <QRegion>

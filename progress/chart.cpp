@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "progress/look.h"
 #include "progress/stats.h"
+#include "ui/look.h"
 
 namespace progress {
 namespace {
@@ -100,37 +100,37 @@ Chart layoutChart(const std::vector<Game>& games, const QRect& plot) {
 void drawChart(QPainter& p, const Chart& chart) {
   const QRect& plot = chart.plot;
   p.save();
-  p.fillRect(plot, look::kPlot);
-  p.setFont(look::font(11));
+  p.fillRect(plot, ui::look::kPlot);
+  p.setFont(ui::look::font(11));
   for (int points = 0; points <= kTopPoints; points += 50) {
     const int y = yOf(plot, points);
-    p.setPen(QPen(look::kGrid, 1));
+    p.setPen(QPen(ui::look::kGrid, 1));
     p.drawLine(plot.left(), y, plot.right(), y);
-    p.setPen(look::kQuiet);
+    p.setPen(ui::look::kQuiet);
     p.drawText(QRect(plot.left() - 40, y - 8, 34, 16), Qt::AlignRight | Qt::AlignVCenter,
                QString::number(points));
   }
   p.drawText(QRect(plot.left() - 40, plot.top() - 20, 80, 16), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("очки"));
   for (const DateMark& d : chart.dates) {
-    p.setPen(QPen(look::kGoldDark, 1));
+    p.setPen(QPen(ui::look::kGoldDark, 1));
     p.drawLine(d.x, plot.bottom() + 1, d.x, plot.bottom() + 3);
-    p.setPen(look::kQuiet);
+    p.setPen(ui::look::kQuiet);
     p.drawText(d.box, Qt::AlignCenter, d.text);
   }
-  p.setPen(QPen(look::kGoldDark, 1));
+  p.setPen(QPen(ui::look::kGoldDark, 1));
   p.setBrush(Qt::NoBrush);
   p.drawRect(plot.adjusted(0, 0, -1, -1));
   p.setClipRect(plot.adjusted(1, 1, -1, -1));
   p.setRenderHint(QPainter::Antialiasing);
   for (const Series& s : chart.series) {
-    const QImage sprite = dotSprite(look::levelColour(s.level), p.device()->devicePixelRatioF());
+    const QImage sprite = dotSprite(ui::look::levelColour(s.level), p.device()->devicePixelRatioF());
     const QPoint corner(kDotRadius, kDotRadius);
     for (const QPoint& at : s.dots) p.drawImage(at - corner, sprite);
   }
   // The lines go over every dot, so neither level's average hides behind the other's dots.
   for (const Series& s : chart.series) {
-    p.setPen(QPen(look::levelColour(s.level).lighter(115), 2.5, Qt::SolidLine, Qt::RoundCap,
+    p.setPen(QPen(ui::look::levelColour(s.level).lighter(115), 2.5, Qt::SolidLine, Qt::RoundCap,
                   Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     if (s.average.size() > 1) p.drawPolyline(s.average);

@@ -11,12 +11,13 @@
 
 #include "progress/chartdates.h"
 #include "progress/record.h"
+#include "rules/evaluation.h"
 
 class QPainter;
 
 namespace progress {
 
-inline constexpr int kTopPoints = 200;
+inline constexpr int kTopPoints = rules::kStartPoints;
 
 struct Series {
   int level = 1;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "progress/chart.h"
-#include "progress/look.h"
+#include "ui/look.h"
 
 namespace progress {
 namespace {
@@ -26,7 +26,7 @@ QString monthName(QStringView s, bool withYear) {
 
 class Axis {
  public:
-  explicit Axis(const QRect& plot) : plot_(plot), metrics_(look::font(11)) {}
+  explicit Axis(const QRect& plot) : plot_(plot), metrics_(ui::look::font(11)) {}
 
   // Puts the text under x, anchored as said and kept within the plot's
   // width; refused when it would touch a mark already there.

@@ -6,7 +6,7 @@
 
 #include "media/oserror.h"
 #include "progress/window.h"
-#include "rules/window.h"
+#include "ruleswindow/window.h"
 #include "ui/startup.h"
 
 namespace progress {
@@ -43,7 +43,7 @@ std::optional<int> handleCommandLine(int& argc, char** argv) {
   if (argc == 2 && std::strcmp(option, "--progress") == 0)
     return ui::readyForWindows() ? runProgressWindow(argc, argv) : 1;
   if (argc == 2 && std::strcmp(option, "--rules") == 0)
-    return ui::readyForWindows() ? rules::runRulesWindow(argc, argv) : 1;
+    return ui::readyForWindows() ? ruleswindow::runRulesWindow(argc, argv) : 1;
   if (argc > 2)
     std::fputs("timpa: можно указать только один параметр\n", stderr);
   else

@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "rules/evaluation.h"
+#include "rules/figures.h"
+
 namespace progress {
 namespace {
 
@@ -62,10 +65,11 @@ bool parseLine(QByteArrayView line, Game& g) {
     from = comma + 1;
   }
   if (!isStamp(field[0])) return false;
-  // The limits are those a game can reach: 60 minutes, 18 pairs, 1 to 200 points.
-  if (!number(field[1], 1, 2, g.level) || !number(field[2], 0, 3600, g.seconds) ||
-      !number(field[3], 0, 1000000, g.turns) || !number(field[4], 0, 18, g.pairs) ||
-      !number(field[5], 1, 200, g.points))
+  // The limits are those a game can reach: the clock's limit, every pair,
+  // the least points to the most.
+  if (!number(field[1], 1, 2, g.level) || !number(field[2], 0, rules::kLimitMinutes * 60, g.seconds) ||
+      !number(field[3], 0, 1000000, g.turns) || !number(field[4], 0, rules::kPairs, g.pairs) ||
+      !number(field[5], rules::kLeastPoints, rules::kStartPoints, g.points))
     return false;
   if (!quoted(line.sliced(from), g.verdict)) return false;
   g.stamp = QString::fromLatin1(field[0]);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rules/figures.h"
+
 namespace progress {
 
 LevelSummary summarise(const std::vector<Game>& games, int level) {
@@ -12,7 +14,7 @@ LevelSummary summarise(const std::vector<Game>& games, int level) {
     points.push_back(g.points);
     s.bestPoints = std::max(s.bestPoints, g.points);
     // A game stopped by the 60-minute limit has no time to be proud of.
-    if (g.pairs == 18 && (s.bestSeconds < 0 || g.seconds < s.bestSeconds))
+    if (g.pairs == rules::kPairs && (s.bestSeconds < 0 || g.seconds < s.bestSeconds))
       s.bestSeconds = g.seconds;
   }
   s.games = static_cast<int>(points.size());

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-#include "progress/look.h"
+#include "ui/look.h"
 
 namespace progress {
 namespace {
@@ -19,52 +19,52 @@ QString time(int seconds) {
 QString mean(double points) { return QString::number(std::lround(points)); }
 
 void background(QPainter& p) {
-  look::paintGround(p, QRect(QPoint(0, 0), kViewSize), QStringLiteral("Мой прогресс"));
+  ui::look::paintGround(p, QRect(QPoint(0, 0), kViewSize), QStringLiteral("Мой прогресс"));
 }
 
 void legend(QPainter& p, const View& v) {
   int x = kPlot.left();
   const int y = kPlot.bottom() + 22;
-  p.setFont(look::font(13, true));
+  p.setFont(ui::look::font(13, true));
   for (const Series& s : v.chart.series) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(look::levelColour(s.level));
+    p.setBrush(ui::look::levelColour(s.level));
     p.drawEllipse(QPoint(x + 4, y), 4, 4);
-    p.setPen(QPen(look::levelColour(s.level).lighter(115), 2.5));
+    p.setPen(QPen(ui::look::levelColour(s.level).lighter(115), 2.5));
     p.drawLine(x + 14, y, x + 34, y);
-    p.setPen(look::kText);
+    p.setPen(ui::look::kText);
     const QString text = QStringLiteral("уровень %1").arg(s.level);
     p.drawText(QPoint(x + 42, y + 5), text);
     x += 42 + p.fontMetrics().horizontalAdvance(text) + 28;
   }
-  p.setPen(look::kQuiet);
-  p.setFont(look::font(12));
+  p.setPen(ui::look::kQuiet);
+  p.setFont(ui::look::font(12));
   p.drawText(QPoint(x, y + 5), QStringLiteral("точка — игра, линия — среднее за 10 игр"));
 }
 
 void side(QPainter& p, const View& v) {
   int y = kSide.top();
-  p.setPen(look::kText);
-  p.setFont(look::font(13, true));
+  p.setPen(ui::look::kText);
+  p.setFont(ui::look::font(13, true));
   p.drawText(QRect(kSide.left(), y, kSide.width(), 20), Qt::AlignLeft,
              QStringLiteral("Всего игр: %1").arg(v.games));
   y += 34;
   for (int level : {1, 2}) {
     const LevelSummary& s = v.levels[level - 1];
     if (s.games == 0) continue;
-    p.setPen(look::levelColour(level));
-    p.setFont(look::font(15, true, true));
+    p.setPen(ui::look::levelColour(level));
+    p.setFont(ui::look::font(15, true, true));
     p.drawText(QRect(kSide.left(), y, kSide.width(), 22), Qt::AlignLeft,
                QStringLiteral("Уровень %1").arg(level));
     y += 24;
-    p.setFont(look::font(13, true));
+    p.setFont(ui::look::font(13, true));
     const QStringList lines = levelLines(s);
     for (const QString& line : lines) {
       const QRect box = p.boundingRect(QRect(kSide.left() + 8, y, kSide.width() - 8, 200),
                                        Qt::AlignLeft | Qt::TextWordWrap, line);
       // The comparison, last, in the result window's teal made bright enough for the felt.
-      p.setPen(&line == &lines.back() ? QColor(0, 200, 200) : look::kText);
+      p.setPen(&line == &lines.back() ? QColor(0, 200, 200) : ui::look::kText);
       p.drawText(box, Qt::AlignLeft | Qt::TextWordWrap, line);
       y = box.bottom() + 4;
     }
@@ -73,12 +73,12 @@ void side(QPainter& p, const View& v) {
 }
 
 void empty(QPainter& p) {
-  p.setPen(look::kText);
-  p.setFont(look::font(17, true, true));
+  p.setPen(ui::look::kText);
+  p.setFont(ui::look::font(17, true, true));
   p.drawText(kPlot.adjusted(20, 0, -20, -30), Qt::AlignCenter | Qt::TextWordWrap,
              QStringLiteral("Здесь появится ваша первая игра."));
-  p.setPen(look::kQuiet);
-  p.setFont(look::font(13, true));
+  p.setPen(ui::look::kQuiet);
+  p.setFont(ui::look::font(13, true));
   p.drawText(kPlot.adjusted(20, 60, -20, 0), Qt::AlignCenter | Qt::TextWordWrap,
              QStringLiteral("Закончите игру — и её результат сохранится сам."));
 }

@@ -15,8 +15,8 @@
 #include "media/level.h"
 #include "media/shape.h"
 #include "progress/store.h"
-#include "result/evaluation.h"
-#include "result/levelrule.h"
+#include "rules/evaluation.h"
+#include "rules/levelrule.h"
 #include "ui/guard.h"
 #include "ui/window.h"
 
@@ -58,7 +58,7 @@ ResultWindow::ResultWindow(QWidget& board) : board_(board) {
   quitLink = new ui::Label(this, layout::kQuitLink, {"MS Sans Serif", 13, true, true}, kLink,
                          QStringLiteral("Выход"));
   againLink = new ui::Label(this, layout::kPlayAgainLink, {"MS Sans Serif", 13, true, true}, kLink,
-                         playAgainStartCaption());
+                         rules::playAgainStartCaption());
   for (ui::Label* link : {quitLink, againLink}) {
     link->setCursor(Qt::PointingHandCursor);
     link->onMouseEnter = [this, link] {
@@ -98,24 +98,24 @@ void ResultWindow::dressAndShape(std::future<media::DressingAttempt>& reading) {
 
 void ResultWindow::fillInAndFadeIn() {
   verdict = {};
-  evaluate(board::turn.moves, board::played.elapsed, verdict);
-  progress::recordFinishedGame(*this, {{}, levelNumber(board::state.level), board::played.elapsed,
+  rules::evaluate(board::turn.moves, board::played.elapsed, verdict);
+  progress::recordFinishedGame(*this, {{}, rules::levelNumber(board::state.level), board::played.elapsed,
                                        board::turn.moves, board::turn.pairs, verdict.points,
-                                       verdictLine(verdict)});
+                                       rules::verdictLine(verdict)});
   timeLabel->setCaption(QStringLiteral("Затрачено времени: %1 : %2")
                          .arg(board::played.minutes)
                          .arg(board::played.secs));
   turnsLabel->setCaption(QStringLiteral("Сделано ходов : %1").arg(board::turn.moves));
-  verdictLabel->setCaption(verdictText(verdict));
+  verdictLabel->setCaption(rules::verdictText(verdict));
   board::playResultSound();
   ui::fade(*this, alpha, +5);
-  againLink->setCaption(playAgainCaption(board::state.level, verdict.points));
+  againLink->setCaption(rules::playAgainCaption(board::state.level, verdict.points));
 }
 
 // The flag is written before the fade: when the write fails, the error box
 // shows over a window the player can still see and use.
 void ResultWindow::quit() {
-  media::writeLevel(levelAfterQuit());
+  media::writeLevel(rules::levelAfterQuit());
   ui::fade(*this, alpha, -5);
   close();
   board_.close();
@@ -124,7 +124,7 @@ void ResultWindow::quit() {
 // Each game is one process: playing again ends this one, and a fresh copy
 // starts once this board has left the screen.
 void ResultWindow::playAgain() {
-  media::writeLevel(levelAfterPlayAgain(board::state.level, verdict.points));
+  media::writeLevel(rules::levelAfterPlayAgain(board::state.level, verdict.points));
   ui::askRestart();
   ui::terminate();
   hide();

@@ -9,9 +9,13 @@
 #include <future>
 
 #include "media/dressing.h"
+#include "rules/evaluation.h"
 #include "ui/label.h"
 
 namespace result {
+
+// The verdict of the game just finished.
+inline rules::Evaluation verdict;
 
 class ResultWindow : public QWidget {
  public:

@@ -16,6 +16,6 @@ fuzz/run.sh 2000
 # what only checks the installed program; the wild games run one shard, and
 # no binary runs whole again (the default tree checks the order).
 cmake --preset asan -G Ninja >/dev/null
-cmake --build --preset asan -j"$jobs" --target media_tests board_tests result_tests scenario_tests
+cmake --build --preset asan -j"$jobs" --target media_tests board_tests rules_tests scenario_tests
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --preset asan -j"$jobs" -E '_NOT_BUILT|Wild\.GamesKeepTheirInvariants/([1-9]|1[0-9])$|\.whole_shuffled$|^e2e\.|^install\.'

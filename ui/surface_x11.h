@@ -1,8 +1,12 @@
 #pragma once
 // Plain X11, and the offscreen platform of the tests, which behaves alike:
-// the window shape cuts the outline (at the window's own density), window opacity fades it (where a
-// compositing manager honours it), the result window is the board's dialog
-// and every window goes where it is moved.
+// the window shape cuts the outline (at the window's own density), window
+// opacity fades it (where a compositing manager honours it), and every
+// window goes where it is moved. The result window is the board's dialog,
+// and a box a window of its own on the screen's centre; where the window
+// manager tells no frames, both are drawn on the board instead, as parts of
+// its surface on its centre (ui/panel.h), and a box shown before the board
+// draws its own caption.
 #include "ui/surface.h"
 
 namespace ui {

@@ -84,6 +84,8 @@ void terminate() {
 
 bool terminating() { return endRequested; }
 
+// A seam for the tests, declared with the others in board/testing_seams.h:
+// the game never forgets an end it asked for.
 void forgetTerminate() {
   endRequested = false;
   restartAsked = false;

@@ -52,17 +52,18 @@ void centreOn(QWidget& window, const QWidget* owner);
 // repaints and the window's own events go on meanwhile.
 void showModal(QWidget& window);
 
-// A message box centred on the screen (where a client cannot place its
-// windows, on the board shown): the text (a carriage return starts a new
-// line), no icon, one OK button that Enter and Esc press, the title as caption.
+// A message box: the text (a carriage return starts a new line), no icon,
+// one OK button that Enter and Esc press, the title as caption. It stands on
+// the screen's centre (on Wayland, where the compositor puts it); over a
+// window the game shows, where a client cannot place its windows (Wayland)
+// or the window manager tells no frames, it is drawn on that window, on its
+// centre.
 void message(const QString& text);
 
 // Asks the application to end once control is back in the main loop; the
 // code still running further up the stack runs to its end first.
 void terminate();
 bool terminating();
-// Forgets that, and a restart asked for: a new run in the same process (tests).
-void forgetTerminate();
 
 // Starts `program` with no arguments in the working directory, on its own;
 // returns why it could not, in words a player reads, or nothing.

@@ -20,6 +20,7 @@
 #include "media/pack.h"
 #include "progress/store.h"
 #include "progress/window.h"
+#include "rules/figures.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int packPath() {
   const media::PackHandle pack = media::openPack("blq.dll");
   if (!pack) return 1;
   board::loadPictures(*pack);
-  for (int n = 1; n <= board::kPairs; ++n) board::deck.faces[n].image();
+  for (int n = 1; n <= rules::kPairs; ++n) board::deck.faces[n].image();
   board::deck.back.image();
   const media::Dressing boardDressing = media::dressingOf(*pack, format::Window::Board, "backfon1", format::kStandard);
   const media::Dressing resultDressing =

@@ -10,12 +10,13 @@
 #include "board/boardwindow.h"
 #include "board/deck.h"
 #include "board/game.h"
+#include "board/testing_seams.h"
 #include "board/tiles.h"
 #include "board/turning.h"
 #include "cost/first_paint.h"
 #include "cost/sections.h"
 #include "result/resultwindow.h"
-#include "result/evaluation.h"
+#include "rules/evaluation.h"
 #include "support/recording_audio.h"
 #include "support/virtual_clock.h"
 
@@ -137,13 +138,13 @@ int resultWindow(int& argc, char** argv) {
     std::fflush(nullptr);
     std::_Exit(0);
   });
-  std::vector<std::pair<int, int>> pairs(board::kPairs + 1, {0, 0});
-  for (int n = 1; n <= board::kTiles; ++n) {
+  std::vector<std::pair<int, int>> pairs(rules::kPairs + 1, {0, 0});
+  for (int n = 1; n <= rules::kTiles; ++n) {
     auto& p = pairs[static_cast<std::size_t>(std::stoi(board::deck.cards[n]))];
     (p.first ? p.second : p.first) = n;
   }
   const std::uint32_t from = game.clock.now() + 100;
-  for (int k = 1; k <= board::kPairs; ++k) {
+  for (int k = 1; k <= rules::kPairs; ++k) {
     game.pressTile(from + 1300 * static_cast<std::uint32_t>(k - 1), pairs[k].first);
     game.pressTile(from + 1300 * static_cast<std::uint32_t>(k - 1) + 200, pairs[k].second);
   }

@@ -58,7 +58,7 @@ class Density : public GameTest {
   QImage boardWithFacesUp() {
     QImage shot;
     std::function<void()> look = [&] {
-      for (int n = 1; n <= board::kTiles; ++n)
+      for (int n = 1; n <= rules::kTiles; ++n)
         if (boardWin->tiles[n].width != -71) return clock.after(50, look);
       shot = boardWin->grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
@@ -69,7 +69,7 @@ class Density : public GameTest {
 
   // Where face 1 lies on the board, in the screen's pixels.
   static QRect faceOneAt(double ratio) {
-    for (int n = 1; n <= board::kTiles; ++n)
+    for (int n = 1; n <= rules::kTiles; ++n)
       if (board::deck.cards[n] == "001") {
         const QRect r = form1Rect(n);
         return QRect(QPoint(qRound(r.left() * ratio), qRound(r.top() * ratio)), r.size() * ratio);

@@ -11,7 +11,7 @@ using testing_support::GameTest;
 
 namespace {
 
-constexpr std::uint32_t kPlay = 15050;
+using testing_support::kPlay;
 
 struct LinkCase {
   int label;  // 4 "Выход", 5 the second link

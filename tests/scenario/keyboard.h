@@ -51,7 +51,7 @@ class Keyboard : public GameTest {
   int ringed() const {
     const QRect box = drawnOffTiles(shot());
     if (box.isEmpty()) return 0;
-    for (int n = 1; n <= board::kTiles; ++n) {
+    for (int n = 1; n <= rules::kTiles; ++n) {
       const QRect tile = board::layoutRect(n);
       if (tile.adjusted(-8, -8, 8, 8).contains(box) && box.contains(tile.adjusted(-1, -1, 1, 1)))
         return n;

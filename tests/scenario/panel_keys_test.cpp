@@ -11,7 +11,7 @@
 
 #include "board/game.h"
 #include "board/turning.h"
-#include "rules/window.h"
+#include "ruleswindow/window.h"
 #include "scenario/keyboard.h"
 #include "ui/surface.h"
 
@@ -38,7 +38,7 @@ class OverTheBoard : public testing_support::Keyboard,
       if (box->isVisible()) return box;
     // The rules window has no meta-object of its own to find it by.
     for (auto* w : boardWin->findChildren<QWidget*>())
-      if (dynamic_cast<rules::RulesWindow*>(w) && w->isVisible()) return w;
+      if (dynamic_cast<ruleswindow::RulesWindow*>(w) && w->isVisible()) return w;
     return nullptr;
   }
   void dismiss() const {

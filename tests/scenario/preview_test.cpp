@@ -20,7 +20,7 @@ class Preview : public GameTest {
   // The tile a sweep is turning at time t: the one one step into its turn.
   int tileOneStepIn(int width) const {
     int found = 0;
-    for (int n = 1; n <= board::kTiles; ++n)
+    for (int n = 1; n <= rules::kTiles; ++n)
       if (boardWin->tiles[n].width == width) found = found ? -1 : n;
     return found;
   }
@@ -42,7 +42,7 @@ TEST_F(Preview, SweepsTurnTheTilesInTheirOrders) {
     for (int i = 0; i < 9; ++i) serpentine.push_back(row * 9 + (row % 2 ? 9 - i : i + 1));
   EXPECT_EQ(opening, scattered);
   EXPECT_EQ(closing, serpentine);
-  for (int n = 1; n <= board::kTiles; ++n) {
+  for (int n = 1; n <= rules::kTiles; ++n) {
     const board::Tile& t = boardWin->tiles[n];
     EXPECT_EQ(QRect(t.left, t.top, t.width, t.height), board::layoutRect(n)) << n;
     EXPECT_EQ(t.picture.id(), board::deck.back.id()) << n;
@@ -53,10 +53,10 @@ TEST_F(Preview, SweepsTurnTheTilesInTheirOrders) {
 TEST_F(Preview, AllFacesAreUpDuringTheHold) {
   int up = 0;
   clock.at(kClosingStart - 1500, [&] {
-    for (int n = 1; n <= board::kTiles; ++n) up += faceUp(n);
+    for (int n = 1; n <= rules::kTiles; ++n) up += faceUp(n);
   });
   startAndPlay();
-  EXPECT_EQ(up, board::kTiles);
+  EXPECT_EQ(up, rules::kTiles);
 }
 
 struct LevelText {

@@ -118,7 +118,7 @@ TEST_F(Restart, StartsOnceTheBoardHasLeftTheScreen) {
   const std::uint32_t click = faded + 600;
   clickLink(click, resultWin->againLink);
   bool boardWhileUnwinding = false, resultWhileUnwinding = true;
-  clock.at(click + board::kFoundPauseMs - 50, [&] {
+  clock.at(click + rules::kFoundPauseMs - 50, [&] {
     boardWhileUnwinding = boardWin->isVisible();
     resultWhileUnwinding = resultWin->isVisible();
   });
@@ -129,7 +129,7 @@ TEST_F(Restart, StartsOnceTheBoardHasLeftTheScreen) {
   EXPECT_EQ(seen.launches, 1);
   EXPECT_FALSE(resultWhileUnwinding) << "the result window goes at once";
   EXPECT_TRUE(boardWhileUnwinding) << "the board stays while the last turn runs to its end";
-  EXPECT_GE(seen.at, click + board::kFoundPauseMs) << "the copy waits for that end";
+  EXPECT_GE(seen.at, click + rules::kFoundPauseMs) << "the copy waits for that end";
   EXPECT_FALSE(seen.boardShown) << "two boards at once";
   EXPECT_FALSE(seen.resultShown);
   EXPECT_EQ(seen.boardAlpha, 255) << "the board leaves without its fade";
@@ -181,7 +181,7 @@ TEST_P(FailedRestart, ShowsTheReasonThenEnds) {
   EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("Новая игра не запустилась: ")))
       << boxes[0].text.toStdString();
   EXPECT_TRUE(boxes[0].text.contains(QString::fromUtf8(c.reason))) << boxes[0].text.toStdString();
-  EXPECT_GE(boxes[0].at, faded + 600 + board::kFoundPauseMs) << "once the board has gone, as the copy was to start";
+  EXPECT_GE(boxes[0].at, faded + 600 + rules::kFoundPauseMs) << "once the board has gone, as the copy was to start";
   EXPECT_LE(testing_support::offCentre(boxes[0].geometry), 1) << "on the screen's centre, no board left";
 }
 

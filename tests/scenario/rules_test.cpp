@@ -7,26 +7,26 @@
 #include "board/clock.h"
 #include "board/game.h"
 #include "board/turning.h"
-#include "rules/window.h"
+#include "ruleswindow/window.h"
 #include "support/game.h"
 
 using testing_support::GameTest;
 
 namespace {
 
-constexpr std::uint32_t kPlay = 15050;  // the start sequence is over
+using testing_support::kPlay;  // the start sequence is over
 
 class Rules : public GameTest {
  protected:
   // The rules window on screen, if any.
-  static rules::RulesWindow* shown() {
+  static ruleswindow::RulesWindow* shown() {
     for (QWidget* w : QApplication::allWidgets())
-      if (auto* r = dynamic_cast<rules::RulesWindow*>(w); r && r->isVisible()) return r;
+      if (auto* r = dynamic_cast<ruleswindow::RulesWindow*>(w); r && r->isVisible()) return r;
     return nullptr;
   }
   void closeRules(std::uint32_t t, Qt::Key key = Qt::Key_Escape) {
     clock.at(t, [key] {
-      if (rules::RulesWindow* r = shown()) QTest::keyClick(r->windowHandle(), key);
+      if (ruleswindow::RulesWindow* r = shown()) QTest::keyClick(r->windowHandle(), key);
     });
   }
   // Whether the rules showed at `t`, noted into `seen`.
@@ -46,7 +46,7 @@ TEST_F(Rules, F1InPlayHoldsTheTurnWhileTheClockCounts) {
   bool modal = false, boardsDialog = false;
   int elapsedAtOpen = -1, elapsedLater = -1, widthHeld = 0;
   clock.at(t + 300, [&] {
-    if (rules::RulesWindow* r = shown()) {
+    if (ruleswindow::RulesWindow* r = shown()) {
       title = r->windowTitle();
       modal = QApplication::activeModalWidget() == r;
       boardsDialog = r->windowType() == Qt::Dialog && r->parentWidget() == boardWin.get();

@@ -26,7 +26,7 @@ TEST_F(Start, SequenceRunsItsStepsInOrderAndLastsExactlyItsWaits) {
   int backsAtSweep = -1;
   clock.at(testing_support::kOpeningStart - 1, [&] {  // the last moment before the opening sweep
     backsAtSweep = 0;
-    for (int n = 1; n <= board::kTiles; ++n)
+    for (int n = 1; n <= rules::kTiles; ++n)
       backsAtSweep += boardWin->tiles[n].picture.id() != nullptr && boardWin->tiles[n].width == 73;
   });
   bool enabledDuringPreview = false;
@@ -39,10 +39,10 @@ TEST_F(Start, SequenceRunsItsStepsInOrderAndLastsExactlyItsWaits) {
   ASSERT_EQ(alphas.size(), 52u);
   for (std::size_t i = 0; i < 51; ++i) EXPECT_EQ(alphas[i], 5 * (i + 1)) << "step " << i;
   EXPECT_EQ(alphas[51], 255);
-  EXPECT_EQ(backsAtSweep, board::kTiles);
+  EXPECT_EQ(backsAtSweep, rules::kTiles);
   EXPECT_FALSE(enabledDuringPreview);
   EXPECT_TRUE(boardWin->clockTimer.enabled());
-  for (int n = 1; n <= board::kTiles; ++n) EXPECT_TRUE(boardWin->tiles[n].enabled) << n;
+  for (int n = 1; n <= rules::kTiles; ++n) EXPECT_TRUE(boardWin->tiles[n].enabled) << n;
   EXPECT_TRUE(boxes.empty());
 }
 

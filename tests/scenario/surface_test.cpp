@@ -24,7 +24,7 @@ using testing_support::GameTest;
 
 namespace {
 
-constexpr std::uint32_t kPlay = 15050;
+using testing_support::kPlay;
 
 // A close request from the window system on the board's window, as a
 // compositor sends it to the surface whatever is drawn on it.

@@ -11,8 +11,9 @@
 #include "board/clock.h"
 #include "board/deck.h"
 #include "board/game.h"
+#include "board/testing_seams.h"
 #include "board/turning.h"
-#include "result/levelrule.h"
+#include "rules/levelrule.h"
 #include "support/game.h"
 
 namespace {
@@ -59,7 +60,7 @@ class WildGame : public testing_support::GameTest {
     ASSERT_GE(turn.moves, 2 * turn.pairs);
     ASSERT_EQ(turn.openTurns, 0);
     int found = 0;
-    for (int n = 1; n <= board::kTiles; ++n) {
+    for (int n = 1; n <= rules::kTiles; ++n) {
       const board::Tile& t = boardWin->tiles[n];
       const QRect laid = board::layoutRect(n);
       const bool atPlace = QRect(t.left, t.top, t.width, t.height) == laid;
@@ -80,7 +81,7 @@ class WildGame : public testing_support::GameTest {
       // points the window showed (none before it filled in its texts).
       const QString shown = resultWin->verdictLabel->text();
       const int points = shown.contains("очков: ") ? shown.section("очков: ", -1).toInt() : 0;
-      ASSERT_EQ(flag, result::levelAfterPlayAgain(initialFlag_, points)) << shown.toStdString();
+      ASSERT_EQ(flag, rules::levelAfterPlayAgain(initialFlag_, points)) << shown.toStdString();
     } else if (board::state.escHandled || quitClicked_) {
       ASSERT_EQ(flag, "false");
     } else {

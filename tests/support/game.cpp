@@ -13,7 +13,8 @@
 
 #include "board/deck.h"
 #include "board/game.h"
-#include "result/evaluation.h"
+#include "board/testing_seams.h"
+#include "rules/evaluation.h"
 #include "ui/window.h"
 
 namespace testing_support {
@@ -178,8 +179,8 @@ void GameTest::clickLink(std::uint32_t t, ui::Label* link) {
 }
 
 std::vector<std::pair<int, int>> pairsOnBoard() {
-  std::vector<std::pair<int, int>> pairs(board::kPairs + 1, {0, 0});
-  for (int n = 1; n <= board::kTiles; ++n) {
+  std::vector<std::pair<int, int>> pairs(rules::kPairs + 1, {0, 0});
+  for (int n = 1; n <= rules::kTiles; ++n) {
     auto& p = pairs[static_cast<std::size_t>(std::stoi(board::deck.cards[n]))];
     (p.first ? p.second : p.first) = n;
   }

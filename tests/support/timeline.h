@@ -6,24 +6,24 @@
 // sequence, which writes them out.
 #include <cstdint>
 
-#include "board/tiles.h"
-#include "board/timeline.h"
+#include "rules/figures.h"
+#include "rules/timeline.h"
 #include "ui/window.h"
 
 namespace testing_support {
 
 inline constexpr std::uint32_t kFadeMs = ui::kFadeSteps * ui::kFadeStepMs;
-inline constexpr std::uint32_t kTurnMs = board::kTurnSteps * board::kTurnStepMs;
+inline constexpr std::uint32_t kTurnMs = rules::kTurnSteps * rules::kTurnStepMs;
 // The first back is laid here, the next ones a step apart.
-inline constexpr std::uint32_t kBacksStart = kFadeMs + board::kBeforeBacksMs;
+inline constexpr std::uint32_t kBacksStart = kFadeMs + rules::kBeforeBacksMs;
 // The opening sweep turns tile after tile, each followed by its pause.
 inline constexpr std::uint32_t kOpeningStart =
-    kBacksStart + board::kTiles * board::kBackStepMs + board::kBeforeSweepMs;
-inline constexpr std::uint32_t kOpeningTileMs = kTurnMs + board::kOpeningGapMs;
-inline constexpr std::uint32_t kHoldStart = kOpeningStart + board::kTiles * kOpeningTileMs;
+    kBacksStart + rules::kTiles * rules::kBackStepMs + rules::kBeforeSweepMs;
+inline constexpr std::uint32_t kOpeningTileMs = kTurnMs + rules::kOpeningGapMs;
+inline constexpr std::uint32_t kHoldStart = kOpeningStart + rules::kTiles * kOpeningTileMs;
 // The closing sweep's turns come back to back.
-inline constexpr std::uint32_t kClosingStart = kHoldStart + board::kHoldMs;
+inline constexpr std::uint32_t kClosingStart = kHoldStart + rules::kHoldMs;
 // The tiles take presses and the clock runs.
-inline constexpr std::uint32_t kPlay = kClosingStart + board::kTiles * kTurnMs;
+inline constexpr std::uint32_t kPlay = kClosingStart + rules::kTiles * kTurnMs;
 
 }  // namespace testing_support

@@ -5,8 +5,14 @@
 #include <map>
 
 #include "board/deck.h"
+#include "board/testing_seams.h"
+#include "format/entries.h"
 
 namespace {
+
+// The name the face of pair n goes by in a pack: the game asks for it
+// through media::facePicture, by the entry format::faceEntry names.
+std::string faceResource(int n) { return format::faceEntry(n, format::kStandard).name; }
 
 std::map<std::string, int> countIdentifiers() {
   std::map<std::string, int> count;
@@ -22,7 +28,7 @@ TEST(Deck, IdentifiersAndResourceNamesUseThePlainDecimalNumber) {
   } cases[] = {{1, "001", "R001"}, {9, "009", "R009"}, {10, "0010", "R0010"}, {18, "0018", "R0018"}};
   for (const auto& c : cases) {
     EXPECT_EQ(board::identifier(c.k), c.id);
-    EXPECT_EQ(board::faceResource(c.k), c.resource);
+    EXPECT_EQ(faceResource(c.k), c.resource);
     EXPECT_EQ(std::stoi(board::identifier(c.k)), c.k) << "numeric value";
   }
 }

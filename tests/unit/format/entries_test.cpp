@@ -2,16 +2,36 @@
 // for: written out here by hand, as a player's pack must spell them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
+#include <vector>
 
 #include "format/entries.h"
 #include "format/verdict.h"
+#include "rules/figures.h"
 
 namespace {
 
 using format::Density;
 using format::kStandard;
 using format::Window;
+
+// The pictures of one set (18 faces, the back, two backgrounds), and the
+// 24 entries a complete pack has: the standard set and the sounds.
+std::vector<format::Entry> pictureEntries(Density density) {
+  std::vector<format::Entry> list;
+  for (int pair = 1; pair <= rules::kPairs; ++pair) list.push_back(format::faceEntry(pair, density));
+  list.push_back(format::backEntry(density));
+  list.push_back(format::backgroundEntry(Window::Board, density));
+  list.push_back(format::backgroundEntry(Window::Result, density));
+  return list;
+}
+
+std::vector<format::Entry> completePack() {
+  std::vector<format::Entry> list = pictureEntries(kStandard);
+  for (const format::Sound sound : format::kSounds) list.push_back(format::soundEntry(sound));
+  return list;
+}
 
 TEST(Entries, NamesAsTheGameAsksForThem) {
   const struct {
@@ -39,7 +59,7 @@ TEST(Entries, NamesAsTheGameAsksForThem) {
 }
 
 TEST(Entries, ACompletePackHasTwentyFourDifferentEntries) {
-  const std::vector<format::Entry> all = format::completePack();
+  const std::vector<format::Entry> all = completePack();
   std::set<std::string> lower;
   for (const format::Entry& e : all) {
     std::string s = e.path();
@@ -54,8 +74,8 @@ TEST(Entries, ACompletePackHasTwentyFourDifferentEntries) {
 // older game never asks for, and are drawn that many times larger.
 TEST(Entries, AnotherSetIsNamedAndSizedApart) {
   const Density twice{2};
-  const std::vector<format::Entry> standard = format::pictureEntries(kStandard);
-  const std::vector<format::Entry> other = format::pictureEntries(twice);
+  const std::vector<format::Entry> standard = pictureEntries(kStandard);
+  const std::vector<format::Entry> other = pictureEntries(twice);
   ASSERT_EQ(standard.size(), other.size());
   for (std::size_t i = 0; i < standard.size(); ++i) {
     EXPECT_EQ(other[i].type, standard[i].type);

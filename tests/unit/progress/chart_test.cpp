@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "progress/look.h"
+#include "ui/look.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ QImage paint(const std::vector<Game>& games) {
 // transparent, so a dot's pixel is its level's colour dimmed by the plot.
 enum Seen { LevelOne, LevelTwo, Plot };
 Seen nearest(QColor c) {
-  namespace look = progress::look;
+  namespace look = ui::look;
   const QColor candidates[] = {look::kLevelOne, look::kLevelTwo, look::kPlot};
   int best = 0;
   long bestDistance = -1;
@@ -107,7 +107,7 @@ TEST(ChartPicture, EachLevelInItsColourOnThePlot) {
   const QImage image = paint(record({{1, 30}, {2, 170}}));
   EXPECT_EQ(nearest(image.pixelColor(14, 194)), LevelOne);
   EXPECT_EQ(nearest(image.pixelColor(214, 54)), LevelTwo);
-  EXPECT_EQ(image.pixelColor(114, 80), progress::look::kPlot);  // nothing played there
+  EXPECT_EQ(image.pixelColor(114, 80), ui::look::kPlot);  // nothing played there
   // The scale's 100 stands left of the plot, not on it.
   bool text = false;
   for (int x = 0; x < kPlot.left(); ++x)
@@ -119,7 +119,7 @@ TEST(ChartPicture, AverageLineJoinsALevelsGames) {
   const QImage image = paint(record({{1, 100}, {1, 100}, {1, 100}}));
   // Halfway between two dots, on the line at 100 points.
   EXPECT_EQ(nearest(image.pixelColor(64, 124)), LevelOne);
-  EXPECT_EQ(image.pixelColor(64, 141), progress::look::kPlot);
+  EXPECT_EQ(image.pixelColor(64, 141), ui::look::kPlot);
 }
 
 // The games at the ends and at the top and bottom of the scale: their dots
@@ -138,14 +138,14 @@ TEST(ChartPicture, DotsAtTheEdgesLeaveTheFrameWhole) {
     const QImage image = paint(c.games);
     int covered = 0;
     for (int x = kPlot.left(); x <= kPlot.right(); ++x)
-      for (int y : {kPlot.top(), kPlot.bottom()}) covered += image.pixelColor(x, y) != progress::look::kGoldDark;
+      for (int y : {kPlot.top(), kPlot.bottom()}) covered += image.pixelColor(x, y) != ui::look::kGoldDark;
     for (int y = kPlot.top(); y <= kPlot.bottom(); ++y)
-      for (int x : {kPlot.left(), kPlot.right()}) covered += image.pixelColor(x, y) != progress::look::kGoldDark;
+      for (int x : {kPlot.left(), kPlot.right()}) covered += image.pixelColor(x, y) != ui::look::kGoldDark;
     EXPECT_EQ(covered, 0) << "frame pixels drawn over";
     // The dots are there, just inside.
     const progress::Chart chart = progress::layoutChart(c.games, kPlot);
     for (const auto& s : chart.series)
-      for (const QPoint& at : s.dots) EXPECT_NE(image.pixelColor(at), progress::look::kPlot) << at.x() << "," << at.y();
+      for (const QPoint& at : s.dots) EXPECT_NE(image.pixelColor(at), ui::look::kPlot) << at.x() << "," << at.y();
   }
 }
 

@@ -2,13 +2,13 @@
 // says them after a number.
 #include <gtest/gtest.h>
 
-#include "rules/text.h"
-#include "rules/window.h"
+#include "ruleswindow/text.h"
+#include "ruleswindow/window.h"
 
 namespace {
 
 TEST(RulesWindow, AllOfTheTextFitsInsideTheFrame) {
-  rules::RulesWindow window;
+  ruleswindow::RulesWindow window;
   EXPECT_GT(window.textBottom(), window.height() / 2) << "the rules are laid out at all";
   EXPECT_LE(window.textBottom(), window.height() - 8) << "the last line is cut by the frame";
 }
@@ -19,7 +19,7 @@ TEST(RulesText, CountsTakeTheFormTheirNumberAsks) {
       {12, "12 секунд"},  {21, "21 секунду"}, {22, "22 секунды"}, {60, "60 секунд"},
       {111, "111 секунд"}, {0, "0 секунд"}};
   for (const auto& [n, said] : cases)
-    EXPECT_EQ(rules::counted(n, "секунду", "секунды", "секунд").toStdString(), said);
+    EXPECT_EQ(ruleswindow::counted(n, "секунду", "секунды", "секунд").toStdString(), said);
 }
 
 }  // namespace

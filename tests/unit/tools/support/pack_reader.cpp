@@ -1,13 +1,40 @@
 #include "unit/tools/support/pack_reader.h"
 
 #include <QFile>
+#include <cctype>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 #include <zip.h>
 
 #include "format/archive.h"
 
 namespace tools_test {
+namespace {
+
+// The entries' names as the archive stores them; of two that differ only in
+// case the first, as the game's reader takes it.
+std::vector<std::string> entryNames(const QString& path) {
+  std::vector<std::string> names;
+  int code = 0;
+  zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+  if (!z) return names;
+  std::set<std::string> seen;
+  const zip_int64_t count = zip_get_num_entries(z, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(z, static_cast<zip_uint64_t>(i), 0);
+    if (!name) continue;
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (seen.insert(lower).second) names.push_back(name);
+  }
+  zip_discard(z);
+  return names;
+}
+
+}  // namespace
 
 PackEntries readPack(const QString& path) {
   PackEntries out;
@@ -16,7 +43,7 @@ PackEntries readPack(const QString& path) {
     ADD_FAILURE() << "not a readable pack: " << path.toStdString();
     return out;
   }
-  for (const std::string& name : archive->names()) {
+  for (const std::string& name : entryNames(path)) {
     try {
       out[QString::fromStdString(name)] = archive->read(name).value();
     } catch (const format::EntryError& e) {

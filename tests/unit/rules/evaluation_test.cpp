@@ -2,7 +2,7 @@
 // boundary of the rules.
 #include <gtest/gtest.h>
 
-#include "result/evaluation.h"
+#include "rules/evaluation.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ class Evaluation : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Evaluation, GivesVerdictAndPoints) {
   const Case& c = GetParam();
-  result::Evaluation e;
-  result::evaluate(c.moves, c.elapsed, e);
-  EXPECT_EQ(result::verdictLine(e).toStdString(), c.line);
+  rules::Evaluation e;
+  rules::evaluate(c.moves, c.elapsed, e);
+  EXPECT_EQ(rules::verdictLine(e).toStdString(), c.line);
   EXPECT_EQ(e.points, c.points);
 }
 
@@ -66,13 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The verdict box: the line and the points, a carriage return between.
 TEST(VerdictText, PutsTheLineAndThePointsOnTwoLines) {
-  result::Evaluation e;
-  result::evaluate(150, 300, e);
-  EXPECT_EQ(result::verdictText(e).toStdString(),
+  rules::Evaluation e;
+  rules::evaluate(150, 300, e);
+  EXPECT_EQ(rules::verdictText(e).toStdString(),
             "Результат: Плохо и вы, кажется, заснули!\rНачислено очков: 1");
   e = {};
-  result::evaluate(40, 120, e);
-  EXPECT_EQ(result::verdictText(e).toStdString(), "Результат: Отлично\rНачислено очков: 120");
+  rules::evaluate(40, 120, e);
+  EXPECT_EQ(rules::verdictText(e).toStdString(), "Результат: Отлично\rНачислено очков: 120");
 }
 
 }  // namespace

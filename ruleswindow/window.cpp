@@ -1,18 +1,18 @@
-#include "rules/window.h"
+#include "ruleswindow/window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "progress/look.h"
-#include "rules/text.h"
+#include "ruleswindow/text.h"
 #include "ui/application.h"
+#include "ui/look.h"
 #include "ui/window.h"
 
-namespace rules {
+namespace ruleswindow {
 namespace {
 
-namespace look = progress::look;
+namespace look = ui::look;
 
 // Small enough to be a part of the board's surface where it has to be.
 constexpr QSize kSize(680, 570);
@@ -86,4 +86,4 @@ int runRulesWindow(int& argc, char** argv) {
   return QApplication::exec();
 }
 
-}  // namespace rules
+}  // namespace ruleswindow

@@ -1,6 +1,6 @@
-#include "result/levelrule.h"
+#include "rules/levelrule.h"
 
-namespace result {
+namespace rules {
 
 bool isFirstLevel(const std::string& level) { return level == kFirstLevel; }
 
@@ -18,4 +18,4 @@ QString playAgainCaption(const std::string& level, int points) {
 
 QString playAgainStartCaption() { return QStringLiteral("Сыграть еще"); }
 
-}  // namespace result
+}  // namespace rules

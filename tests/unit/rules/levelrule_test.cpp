@@ -3,7 +3,7 @@
 // link writes, and which level a word starts.
 #include <gtest/gtest.h>
 
-#include "result/levelrule.h"
+#include "rules/levelrule.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ TEST(Links, CaptionAndWrittenLevelFollowTheTable) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::Message() << '"' << row.level << "\" with " << row.points << " points");
-    EXPECT_EQ(result::playAgainCaption(row.level, row.points).toStdString(), row.caption);
-    EXPECT_STREQ(result::levelAfterPlayAgain(row.level, row.points), row.playAgain);
+    EXPECT_EQ(rules::playAgainCaption(row.level, row.points).toStdString(), row.caption);
+    EXPECT_STREQ(rules::levelAfterPlayAgain(row.level, row.points), row.playAgain);
   }
-  EXPECT_STREQ(result::levelAfterQuit(), "false") << "«Выход» and Esc always go back";
+  EXPECT_STREQ(rules::levelAfterQuit(), "false") << "«Выход» and Esc always go back";
 }
 
 TEST(LevelWords, OnlyExactlyFalseIsTheFirstLevel) {
@@ -38,10 +38,10 @@ TEST(LevelWords, OnlyExactlyFalseIsTheFirstLevel) {
     int level;
   } cases[] = {{"false", 1}, {"true", 2}, {"False", 2}, {"FALSE", 2}, {"", 2}, {"false ", 2}, {"falsetto", 2}};
   for (const auto& c : cases) {
-    EXPECT_EQ(result::isFirstLevel(c.word), c.level == 1) << c.word;
-    EXPECT_EQ(result::levelNumber(c.word), c.level) << c.word;
+    EXPECT_EQ(rules::isFirstLevel(c.word), c.level == 1) << c.word;
+    EXPECT_EQ(rules::levelNumber(c.word), c.level) << c.word;
   }
-  EXPECT_EQ(result::playAgainStartCaption(), QStringLiteral("Сыграть еще"));
+  EXPECT_EQ(rules::playAgainStartCaption(), QStringLiteral("Сыграть еще"));
 }
 
 }  // namespace

@@ -1,17 +1,15 @@
-#include "rules/text.h"
+#include "ruleswindow/text.h"
 
-#include "board/clock.h"
-#include "board/tiles.h"
-#include "board/timeline.h"
-#include "result/evaluation.h"
-#include "result/levelrule.h"
+#include "rules/evaluation.h"
+#include "rules/figures.h"
+#include "rules/levelrule.h"
+#include "rules/timeline.h"
 
-namespace rules {
+namespace ruleswindow {
 namespace {
 
-constexpr int kHoldSeconds = board::kHoldMs / 1000;             // the preview's hold, all tiles up
-constexpr int kSecondTileSeconds = board::kPairWaitMs / 1000;  // the first tile's wait
-constexpr int kPairs = board::kTiles / 2;
+constexpr int kHoldSeconds = rules::kHoldMs / 1000;             // the preview's hold, all tiles up
+constexpr int kSecondTileSeconds = rules::kPairWaitMs / 1000;  // the first tile's wait
 
 }  // namespace
 
@@ -30,33 +28,33 @@ std::vector<Section> rulesText() {
       {QStringLiteral("Как играть"),
        {QStringLiteral("Сначала игра показывает все %1 плиток: они открываются одна за другой, "
                        "%2 лежат открытыми и закрываются. Запомните, где какая картинка.")
-            .arg(board::kTiles)
+            .arg(rules::kTiles)
             .arg(counted(kHoldSeconds, "секунду", "секунды", "секунд")),
         QStringLiteral("Потом ваш ход. Откройте плитку и не позже чем через %1 — вторую. "
                        "Две одинаковые картинки остаются открытыми, разные закрываются. "
                        "Не успели за %1 — первая плитка закроется сама: так и задумано, "
                        "откройте её снова.")
             .arg(second),
-        QStringLiteral("Найдите все %1 пар.").arg(kPairs)}},
+        QStringLiteral("Найдите все %1 пар.").arg(rules::kPairs)}},
       {QStringLiteral("Время и очки"),
        {QStringLiteral("Часы внизу доски идут с конца показа. Игра кончается, когда найдены "
                        "все %1 пар или когда часы дойдут до %2.")
-            .arg(kPairs)
-            .arg(counted(board::kLimitMinutes, "минуты", "минут", "минут")),
+            .arg(rules::kPairs)
+            .arg(counted(rules::kLimitMinutes, "минуты", "минут", "минут")),
         QStringLiteral("Очки: %1 минус половина открытых плиток и половина секунд игры, "
                        "но не меньше %2. Ходы считаются по плиткам: каждая открытая плитка — один ход.")
-            .arg(result::kStartPoints)
-            .arg(result::kLeastPoints)}},
+            .arg(rules::kStartPoints)
+            .arg(rules::kLeastPoints)}},
       {QStringLiteral("Два уровня"),
        {QStringLiteral("На первом уровне %1 непохожих картинок, на втором — %1 похожих друг "
                        "на друга.")
-            .arg(kPairs),
+            .arg(rules::kPairs),
         QStringLiteral("Наберите на первом уровне %1 или больше и выберите в окне результата "
                        "вторую ссылку («Продолжить», а при ровно %2 — «Сыграть еще»): "
                        "следующая игра будет на втором уровне. После игры второго уровня "
                        "вторая ссылка возвращает на первый.")
-            .arg(counted(result::kNextLevelPoints, "очко", "очка", "очков"))
-            .arg(result::kNextLevelPoints),
+            .arg(counted(rules::kNextLevelPoints, "очко", "очка", "очков"))
+            .arg(rules::kNextLevelPoints),
         QStringLiteral("«Выход» и Esc всегда отправляют следующую игру на первый уровень.")}},
       {QStringLiteral("Клавиши"),
        {QStringLiteral("Любая кнопка мыши открывает плитку. После показа стрелки показывают "
@@ -69,4 +67,4 @@ std::vector<Section> rulesText() {
   };
 }
 
-}  // namespace rules
+}  // namespace ruleswindow

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "rules/window.h"
+#include "ruleswindow/window.h"
 #include "ui/application.h"
 
 namespace {
@@ -29,7 +29,7 @@ Seen seen;
 void watchTheRulesWindow() {
   QTimer::singleShot(0, [] {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (!dynamic_cast<rules::RulesWindow*>(w) || !w->isVisible()) continue;
+      if (!dynamic_cast<ruleswindow::RulesWindow*>(w) || !w->isVisible()) continue;
       seen.shown = true;
       const QIcon icon = w->windowIcon();
       seen.rules = {QGuiApplication::applicationName(), QGuiApplication::desktopFileName(),
@@ -49,7 +49,7 @@ TEST(RulesAlone, NamedAsTheBoardIs) {
   char program[] = "timpa";
   char* argv[] = {program, nullptr};
   int argc = 1;
-  EXPECT_EQ(rules::runRulesWindow(argc, argv), 0);
+  EXPECT_EQ(ruleswindow::runRulesWindow(argc, argv), 0);
 
   ASSERT_TRUE(seen.shown);
   EXPECT_EQ(seen.rules.name, QStringLiteral("timpa")) << "the window class X keeps in Latin-1";

@@ -5,7 +5,7 @@
 #include <QString>
 #include <string>
 
-namespace result {
+namespace rules {
 
 // The words the game itself writes.
 inline constexpr const char* kFirstLevel = "false";
@@ -30,4 +30,4 @@ QString playAgainCaption(const std::string& level, int points);
 // Its caption before that, as the window is made.
 QString playAgainStartCaption();
 
-}  // namespace result
+}  // namespace rules

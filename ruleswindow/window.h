@@ -3,7 +3,7 @@
 // board's felt and gold, the rules in short sections. Esc or Enter closes it.
 #include <QWidget>
 
-namespace rules {
+namespace ruleswindow {
 
 class RulesWindow : public QWidget {
  public:
@@ -24,4 +24,4 @@ void showRulesOver(QWidget& board);
 // timpa --rules: the window on its own until it closes; the exit code.
 int runRulesWindow(int& argc, char** argv);
 
-}  // namespace rules
+}  // namespace ruleswindow

@@ -1,5 +1,5 @@
 #pragma once
-// The game's own look for the progress window: the felt and gold of the
+// The game's own look for the progress and rules windows: the felt and gold of the
 // board, the result window's white, teal and yellow, and its faces.
 #include <QColor>
 #include <QFont>
@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QString>
 
-namespace progress::look {
+namespace ui::look {
 
 inline const QColor kFeltTop(22, 82, 72), kFeltBottom(8, 36, 34);
 inline const QColor kGold(240, 208, 128), kGoldDark(136, 96, 40);
@@ -42,4 +42,4 @@ inline void paintGround(QPainter& p, const QRect& all, const QString& title) {
   p.drawText(QRect(24, 18, 500, 34), Qt::AlignLeft | Qt::AlignVCenter, title);
 }
 
-}  // namespace progress::look
+}  // namespace ui::look

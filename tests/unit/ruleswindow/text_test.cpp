@@ -3,16 +3,16 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "board/clock.h"
-#include "result/evaluation.h"
-#include "result/levelrule.h"
-#include "rules/text.h"
+#include "rules/evaluation.h"
+#include "rules/figures.h"
+#include "rules/levelrule.h"
+#include "ruleswindow/text.h"
 
 namespace {
 
 QString allOfTheText() {
   QString all;
-  for (const rules::Section& s : rules::rulesText()) all += s.paragraphs.join(QLatin1Char(' ')) + QLatin1Char(' ');
+  for (const ruleswindow::Section& s : ruleswindow::rulesText()) all += s.paragraphs.join(QLatin1Char(' ')) + QLatin1Char(' ');
   return all;
 }
 
@@ -24,8 +24,8 @@ int numberAfter(const char* lead) {
 }
 
 int points(int moves, int seconds) {
-  result::Evaluation e;
-  result::evaluate(moves, seconds, e);
+  rules::Evaluation e;
+  rules::evaluate(moves, seconds, e);
   return e.points;
 }
 
@@ -46,15 +46,15 @@ TEST(RulesText, TheSecondLevelIsWhereTheLevelRulePutsIt) {
   const int exactly = numberAfter("а при ровно ");
   ASSERT_GT(enough, 0);
   EXPECT_EQ(exactly, enough);
-  const std::string first = result::kFirstLevel;
-  EXPECT_STREQ(result::levelAfterPlayAgain(first, enough), result::kSecondLevel);
-  EXPECT_STREQ(result::levelAfterPlayAgain(first, enough - 1), result::kFirstLevel);
-  EXPECT_EQ(result::playAgainCaption(first, exactly), QStringLiteral("Сыграть еще"));
-  EXPECT_EQ(result::playAgainCaption(first, exactly + 1), QStringLiteral("Продолжить"));
+  const std::string first = rules::kFirstLevel;
+  EXPECT_STREQ(rules::levelAfterPlayAgain(first, enough), rules::kSecondLevel);
+  EXPECT_STREQ(rules::levelAfterPlayAgain(first, enough - 1), rules::kFirstLevel);
+  EXPECT_EQ(rules::playAgainCaption(first, exactly), QStringLiteral("Сыграть еще"));
+  EXPECT_EQ(rules::playAgainCaption(first, exactly + 1), QStringLiteral("Продолжить"));
 }
 
 TEST(RulesText, TheClockStopsWhereTheRulesSay) {
-  EXPECT_EQ(numberAfter("часы дойдут до "), board::kLimitMinutes);
+  EXPECT_EQ(numberAfter("часы дойдут до "), rules::kLimitMinutes);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include "result/evaluation.h"
+#include "rules/evaluation.h"
 
-namespace result {
+namespace rules {
 
 void evaluate(int m, int t, Evaluation& e) {
   if (m < 110) {
@@ -33,4 +33,4 @@ QString verdictText(const Evaluation& e) {
          QStringLiteral("Начислено очков: %1").arg(e.points);
 }
 
-}  // namespace result
+}  // namespace rules

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace rules {
+namespace ruleswindow {
 
 struct Section {
   QString heading;
@@ -19,4 +19,4 @@ std::vector<Section> rulesText();
 // Russian gives it after a number (one, few, many).
 QString counted(int n, const char* one, const char* few, const char* many);
 
-}  // namespace rules
+}  // namespace ruleswindow

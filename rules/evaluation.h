@@ -3,7 +3,7 @@
 // on the seconds of play, the word that joins them, and the points.
 #include <QString>
 
-namespace result {
+namespace rules {
 
 struct Evaluation {
   QString rating = QStringLiteral("Неясно");
@@ -11,8 +11,6 @@ struct Evaluation {
   QString speedNote;
   int points = 0;
 };
-
-inline Evaluation verdict;
 
 // The points: this many, less half the turns and half the seconds, but
 // never fewer than the least.
@@ -29,4 +27,4 @@ QString verdictLine(const Evaluation& e);
 // their own (a carriage return between, as the box breaks lines).
 QString verdictText(const Evaluation& e);
 
-}  // namespace result
+}  // namespace rules
