@@ -534,20 +534,23 @@ class Player:
         rest_pointer()
         sw, sh = geometry("root")[2:]
         behind = self.before_last
+        # What lies behind the window is the board where the window stands,
+        # which is off the centre by the frame where the frame is centred.
+        ox, oy = x - bx, y - by
 
         def texts_in_shape(s):
             """The problems seen, empty when all is well."""
             problems = []
             for px, py in [(0, 0), (1, 1), (2, 2), (w - 1, 0), (w - 2, 1), (0, h - 1), (1, h - 2),
                            (w - 1, h - 1), (w - 2, h - 2)]:
-                if s.pixel(x + px, y + py) != behind.pixel(rx + px, ry + py):
+                if s.pixel(x + px, y + py) != behind.pixel(ox + px, oy + py):
                     problems.append("corner pixel (%d,%d) drawn" % (px, py))
             for name, (x0, y0, x1, y1), colour in RESULT_TEXTS:
                 n = 0
                 for py in range(y0, y1):
                     for px in range(x0, x1):
                         p = s.pixel(x + px, y + py)
-                        if near(p, colour) and p != behind.pixel(rx + px, ry + py):
+                        if near(p, colour) and p != behind.pixel(ox + px, oy + py):
                             n += 1
                 if n < 15:
                     problems.append("%s: %d text pixels" % (name, n))

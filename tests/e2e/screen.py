@@ -714,6 +714,15 @@ def caption_extent(s, box):
 WORD_GAP = 16
 
 
+def held_unseen():
+    """Whether a window of the game's is held at an opacity below full: one
+    it keeps unseen until it knows how to dress it, which only a compositor
+    hides (a window manager that draws no frame may not composite either)."""
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Тимпа$"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
+    return any(isinstance(o, int) and o < 255 for o in (x_connection().opacity(w.decode()) for w in out))
+
+
 def about(board, key, caption=False, limit=20):
     """Opens the about box from the version label, finds it on screen, and
     closes it with `key`; returns where it was (x0, y0, x1, y1). With
@@ -735,13 +744,16 @@ def about(board, key, caption=False, limit=20):
     deadline = time.monotonic() + limit
     box, last = None, None
     while True:
+        # What a window held unseen shows is not judged, nor the look before.
+        held = held_unseen()
         s = screen()
-        box = changed_box(before, s, skip, within)
+        box = None if held else changed_box(before, s, skip, within)
         if box and box == last and box[2] - box[0] > 100:
             break
         last = box
         if time.monotonic() > deadline:
-            raise Failure("no about box on screen within %ss" % limit)
+            raise Failure("the about box stayed unseen (an opacity below full) for %ss" % limit if held
+                          else "no about box on screen within %ss" % limit)
         time.sleep(0.2)
     s.save(os.path.join(shots_dir(), "%s-about-%s.png" % (shots_name(), key)))
     # The box is modal: a press on a tile beside it turns nothing.
