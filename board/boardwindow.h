@@ -22,9 +22,9 @@ class BoardWindow : public QWidget {
 
   QImage background;  // the background, drawn at its own size (its device pixel ratio says which set)
   Tiles tiles{this};
-  ui::Label* instructionLabel;  // instruction line
-  ui::Label* clockLabel;  // clock line
-  ui::Label* versionLabel;  // version label
+  ui::Label* instructionLabel;
+  ui::Label* clockLabel;
+  ui::Label* versionLabel;  // a click shows the about box
   ui::Timer clockTimer;
   std::uint8_t alpha = 0;
 

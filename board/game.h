@@ -17,9 +17,9 @@ struct BoardState {
   bool startFailed = false;  // a file was missing or damaged: the run fails
   bool ready = false;       // the start sequence has finished; Esc works only then
   bool previewOver = false; // the tiles are enabled; F1 opens the rules from then on
-  int escHandled = 0;          // Esc has already been handled
+  int escHandled = 0;       // Esc has already been handled
   format::Density pictureSet;  // the set of pictures drawn: by the screen's density
-  QByteArray turnSound;   // the turning sound, read once for the whole run
+  QByteArray turnSound;     // read once for the whole run
 };
 
 inline BoardState state;

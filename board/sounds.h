@@ -2,9 +2,9 @@
 // The game's sounds. Effects start and return at once; the music loops.
 namespace board {
 
-void playTurnSound();       // a tile turning
-void playPairSound();  // a found pair, read from the pack at each call
-void playResultSound();   // the result window, read from the pack at each call
+void playTurnSound();
+void playPairSound();    // read from the pack at each call
+void playResultSound();  // read from the pack at each call
 // Opens fon.wav and plays it in a loop; throws when it cannot be opened.
 void startMusic();
 
