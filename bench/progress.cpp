@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "bench/years_of_games.h"
 #include "progress/store.h"
 #include "progress/view.h"
 #include "progress/window.h"
@@ -25,23 +26,7 @@ QString writeRecord(const QTemporaryDir& dir) {
   const QString path = dir.filePath(QStringLiteral("results.csv"));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return {};
-  QByteArray all = progress::header();
-  const QString verdicts[] = {QStringLiteral("Отлично, но подозрительно быстро."),
-                              QStringLiteral("Отлично"),
-                              QStringLiteral("Очень хорошо, но медленно."),
-                              QStringLiteral("Неплохо"),
-                              QStringLiteral("Удовлетворительно и вы, кажется, заснули!"),
-                              QStringLiteral("Плохо и медленно."),
-                              QStringLiteral("Неясно")};
-  std::uint32_t seed = 20261216;
-  for (int i = 0; i < kGames; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    const int level = (seed >> 28) % 3 == 0 ? 2 : 1;
-    const int noise = static_cast<int>((seed >> 8) % 60) - 30;
-    const int points = std::clamp(40 + i * 100 / kGames + noise + (level == 1 ? 20 : 0), 1, 200);
-    all += progress::csvLine({QStringLiteral("2026-12-16T18:05:00+03:00"), level, 400 - points,
-                              36 + noise + 30, 18, points, verdicts[(seed >> 4) % 7]});
-  }
+  const QByteArray all = bench::yearsOfGames(kGames);
   file.write(all);
   return path;
 }

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "progress/record.h"
+#include "bench/years_of_games.h"
 
 namespace cost {
 
@@ -16,23 +16,7 @@ QString writeRecord(const QString& folder, int games) {
   const QString path = folder + QStringLiteral("/results.csv");
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
-  QByteArray all = progress::header();
-  const QString verdicts[] = {QStringLiteral("Отлично, но подозрительно быстро."),
-                              QStringLiteral("Отлично"),
-                              QStringLiteral("Очень хорошо, но медленно."),
-                              QStringLiteral("Неплохо"),
-                              QStringLiteral("Удовлетворительно и вы, кажется, заснули!"),
-                              QStringLiteral("Плохо и медленно."),
-                              QStringLiteral("Неясно")};
-  std::uint32_t seed = 20261216;
-  for (int i = 0; i < games; ++i) {
-    seed = seed * 1664525u + 1013904223u;
-    const int level = (seed >> 28) % 3 == 0 ? 2 : 1;
-    const int noise = static_cast<int>((seed >> 8) % 60) - 30;
-    const int points = std::clamp(40 + i * 100 / games + noise + (level == 1 ? 20 : 0), 1, 200);
-    all += progress::csvLine({QStringLiteral("2026-12-16T18:05:00+03:00"), level, 400 - points,
-                              36 + noise + 30, 18, points, verdicts[(seed >> 4) % 7]});
-  }
+  const QByteArray all = bench::yearsOfGames(games);
   file.write(all);
   return path;
 }

@@ -18,6 +18,8 @@
 #include "media/oserror.h"
 #include "progress/store.h"
 
+#include "store_files.h"
+
 namespace {
 
 using progress::Game;
@@ -27,16 +29,8 @@ Game game(int points) {
           QStringLiteral("Отлично, но подозрительно быстро.")};
 }
 
-QByteArray read(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
+using store_files::read;
+using store_files::write;
 
 // The rows a spreadsheet sees: a quote left open takes the line ends after
 // it into its field, and the lines with them.

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "store_files.h"
+
 namespace {
 
 using progress::Game;
@@ -29,16 +31,8 @@ Game game(int points) {
           QStringLiteral("Отлично")};
 }
 
-QByteArray read(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
+using store_files::read;
+using store_files::write;
 
 class Store : public ::testing::Test {
  protected:
