@@ -86,6 +86,11 @@ std::shared_ptr<const Sound> soundFor(const SdlLib& sdl, const SDL_AudioSpec& de
   }
   const Uint32 frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
   cvt.len = static_cast<int>(length / frame * frame);
+  if (cvt.len == 0) {
+    // Less than one frame: a sound of silence, with nothing to convert.
+    sdl.FreeWAV(buffer);
+    return sound;
+  }
   sound->samples.assign(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(cvt.len_mult), 0);
   std::memcpy(sound->samples.data(), buffer, static_cast<std::size_t>(cvt.len));
   sdl.FreeWAV(buffer);
