@@ -1,5 +1,5 @@
 // Sound bytes along every path the game gives them: a pack's WAVE entry,
-// an effect played on SDL_mixer's silent device, and the music file.
+// an effect played on SDL's silent device, and the music file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,8 +15,8 @@
 
 namespace {
 
-// What SDL_mixer would read of the music: the image's header, its stretch
-// of the file, zeros to its size.
+// What the music stream reads: the image's header, its stretch of the
+// file, zeros to its size.
 QByteArray streamOf(const media::MusicImage& image, const QByteArray& file) {
   QByteArray out = image.head + file.mid(static_cast<qsizetype>(image.from), static_cast<qsizetype>(image.length));
   if (image.total > static_cast<std::uint64_t>(out.size()))
@@ -29,15 +29,6 @@ QByteArray streamOf(const media::MusicImage& image, const QByteArray& file) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // No sound card is needed or wanted: the silent driver still decodes.
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  // FluidSynth loads the system's whole sound font for every MIDI-looking
-  // input, seconds each under the sanitizer; its MIDI reader is not ours.
-  ::setenv("SDL_MIXER_DISABLE_FLUIDSYNTH", "1", 1);
-  // SDL_mixer 2.6.2 leaks a few KB in its FLAC reader for every bad FLAC
-  // header (once per music file in the game); that would end every run.
-  ::setenv("SDL_MIXER_DISABLE_FLAC", "1", 1);
-  // Its MP3 reader leaks the ID3 and Lyrics3 tags of a file it then fails
-  // to open, in the same way.
-  ::setenv("SDL_MIXER_DISABLE_MPG123", "1", 1);
   return 0;
 }
 
