@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "ui/fonts.h"
 #include "ui/guard.h"
 
 namespace ui {
@@ -9,15 +10,7 @@ namespace ui {
 Label::Label(QWidget* parent, QPoint pos, const FontSpec& spec, QColor colour,
              const QString& caption)
     : QLabel(parent) {
-  QFont font;
-  // Where the designed face is missing, a narrow Cyrillic sans keeps the
-  // texts inside the boxes laid out for it.
-  font.setFamilies({QString::fromLatin1(spec.family), QStringLiteral("DejaVu Sans Condensed"),
-                    QStringLiteral("DejaVu Sans")});
-  font.setPixelSize(spec.pixelHeight);
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
-  setFont(font);
+  setFont(designedFont(spec.family, spec.pixelHeight, spec.bold, spec.italic));
   setAttribute(Qt::WA_TranslucentBackground);
   setAutoFillBackground(false);
   setTextFormat(Qt::PlainText);

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QString>
 
+#include "ui/fonts.h"
+
 namespace ui::look {
 
 inline const QColor kFeltTop(22, 82, 72), kFeltBottom(8, 36, 34);
@@ -17,15 +19,9 @@ inline const QColor kLevelOne(255, 255, 0), kLevelTwo(255, 150, 120);
 
 inline QColor levelColour(int level) { return level == 1 ? kLevelOne : kLevelTwo; }
 
-// The designed face, with the Cyrillic sans that stands in when it is missing.
+// The designed face, or the Cyrillic sans that stands in when it is missing.
 inline QFont font(int pixelHeight, bool bold = false, bool italic = false) {
-  QFont f;
-  f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
-                 QStringLiteral("DejaVu Sans")});
-  f.setPixelSize(pixelHeight);
-  f.setBold(bold);
-  f.setItalic(italic);
-  return f;
+  return designedFont("Tahoma", pixelHeight, bold, italic);
 }
 
 // The window's ground: the felt, the gold frame and the title at the top left.
