@@ -1,9 +1,6 @@
 // Тимпа: the program entry. The board is made first, so its pack is open
 // before the result window reads its own background from it.
-#include <malloc.h>
-
 #include <QApplication>
-#include <QThreadPool>
 
 #include "board/boardwindow.h"
 #include "board/game.h"
@@ -16,13 +13,7 @@
 
 int main(int argc, char** argv) {
   media::ignoreWriteSignals();
-  // Qt draws large pictures on worker threads and waits for them; under a
-  // limit on address space it could not start them, and the board froze.
-  // Each thread would reserve an allocation arena of its own, 64 MB of
-  // address space apiece (two serve the game's few threads as well), and
-  // each worker a stack as large as the main one (they need little).
-  mallopt(M_ARENA_MAX, 2);
-  QThreadPool::globalInstance()->setStackSize(512 * 1024);
+  ui::keepThreadsSmall();
   if (auto code = progress::handleCommandLine(argc, argv)) return *code;
   if (!ui::readyForWindows()) return 1;
   QApplication app(argc, argv);

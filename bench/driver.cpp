@@ -23,7 +23,10 @@
 #include "board/game.h"
 #include "board/tiles.h"
 #include "board/turning.h"
+#include "media/oserror.h"
 #include "result/resultwindow.h"
+#include "ui/application.h"
+#include "ui/startup.h"
 
 namespace {
 
@@ -241,9 +244,11 @@ int main(int argc, char** argv) {
   const std::string arg = argc > 1 ? argv[1] : "100";
   const int presses = arg == "--startup" ? -1 : std::atoi(arg.c_str());
   // As the program entry does, step for step.
+  media::ignoreWriteSignals();
+  ui::keepThreadsSmall();
+  if (!ui::readyForWindows()) return 1;
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Тимпа"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("timpa"));
+  ui::nameApplication();
   steps.app = nowNs();
   board::BoardWindow boardWin;
   steps.boardWin = nowNs();

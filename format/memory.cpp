@@ -27,10 +27,12 @@ QImage largeImage(int width, int height, QImage::Format format) {
   const long long depth = QImage::toPixelFormat(format).bitsPerPixel();
   const long long line = (static_cast<long long>(width) * depth + 31) / 32 * 4;
   const long long bytes = line * height;
-  // Large pages for the whole picture where rounding up to them wastes
-  // little (an eighth of it at most), else for the whole ones inside it.
-  const long long rounded = (bytes + kLarge - 1) / static_cast<long long>(kLarge) * static_cast<long long>(kLarge);
-  const long long large = rounded - bytes <= bytes / 8 ? rounded : bytes / static_cast<long long>(kLarge) * static_cast<long long>(kLarge);
+  // A picture just under one large page takes it whole, when that wastes
+  // an eighth of it at most: it faults once, not page by page. A larger
+  // one takes the whole large pages inside it and small ones for the rest,
+  // so it never holds memory it does not use.
+  const long long whole = bytes / static_cast<long long>(kLarge) * static_cast<long long>(kLarge);
+  const long long large = whole == 0 && kLarge - bytes <= bytes / 8 ? static_cast<long long>(kLarge) : whole;
   if (large == 0 || line > INT_MAX) return QImage(width, height, format);
   void* data = nullptr;
   if (posix_memalign(&data, kLarge, static_cast<std::size_t>(std::max(bytes, large))) != 0) return {};

@@ -41,10 +41,9 @@ SLACK = {"minflt": 32}
 # surface are made on threads of their own meanwhile), and its peak memory,
 # libraries and all. The peak heap is printed beside them: four times the
 # pixels of the background and the surface are most of the heap at 2.
-# The peak memory still misses its target of 1.30 x: it measures 1.307 to
-# 1.309 x (1.306 to 1.312 x over earlier runs), so the limit holds it there
-# until the dense background costs less.
-DENSITY_LIMITS = [("startup.instructions_main", 1.10), ("startup.peak_rss_kb", 1.315)]
+# The peak memory measures 1.290 to 1.292 x since a dense picture stopped
+# rounding up to whole large pages.
+DENSITY_LIMITS = [("startup.instructions_main", 1.10), ("startup.peak_rss_kb", 1.30)]
 DENSITY_SHOWN = ["startup.instructions", "startup.peak_heap"]
 
 # Each path: the driver's arguments, the sections it marks, and whether it

@@ -19,6 +19,8 @@
 #include "rules/evaluation.h"
 #include "support/recording_audio.h"
 #include "support/virtual_clock.h"
+#include "ui/application.h"
+#include "ui/startup.h"
 
 namespace cost {
 namespace {
@@ -63,18 +65,15 @@ class Game {
   std::unique_ptr<result::ResultWindow> resultWin;
 };
 
-void nameApplication() {
-  QApplication::setApplicationName(QStringLiteral("Тимпа"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("timpa"));
-}
-
 }  // namespace
 
 int startUp(int& argc, char** argv) {
   timpa_cost_begin_at_start("startup_app");
+  ui::keepThreadsSmall();
+  if (!ui::readyForWindows()) Game::fail("no display");
   Game game;
   QApplication app(argc, argv);
-  nameApplication();
+  ui::nameApplication();
   timpa_cost_end("startup_app");
 
   timpa_cost_begin("first_frame");
@@ -92,9 +91,10 @@ int startUp(int& argc, char** argv) {
 }
 
 int startSequence(int& argc, char** argv) {
+  ui::keepThreadsSmall();
   Game game;
   QApplication app(argc, argv);
-  nameApplication();
+  ui::nameApplication();
   timpa_cost_begin("start_sequence");
   game.startAndPlay();
   timpa_cost_end("start_sequence");
@@ -103,9 +103,10 @@ int startSequence(int& argc, char** argv) {
 }
 
 int oneTurn(int& argc, char** argv) {
+  ui::keepThreadsSmall();
   Game game;
   QApplication app(argc, argv);
-  nameApplication();
+  ui::nameApplication();
   game.startAndPlay();
   int second = 2;
   while (board::deck.cards[second] == board::deck.cards[1]) ++second;
@@ -121,9 +122,10 @@ int oneTurn(int& argc, char** argv) {
 }
 
 int resultWindow(int& argc, char** argv) {
+  ui::keepThreadsSmall();
   Game game;
   QApplication app(argc, argv);
-  nameApplication();
+  ui::nameApplication();
   game.startAndPlay();
   FirstPaint painted(*game.resultWin);
   bool counting = false;
