@@ -40,7 +40,7 @@ for p in sys.argv[2:]:
     res[p]=(D,runs,R,b0)
     print(p,'samples',len(R),'music from',b0,'effects',len(runs),'lengths',[b-a for a,b in runs])
 ps=sys.argv[2:]
-BLOCK=2048  # a sound starts on a block of 1024 stereo frames
+BLOCK=4096  # a sound starts on a block of 2048 stereo frames
 if len(ps)==2:
     (D1,r1,_,_),(D2,r2,R2,o2)=res[ps[0]],res[ps[1]]
     # Where an effect may start in the first recording: each block boundary

@@ -37,15 +37,16 @@ struct Device {
 
 void SDLCALL mixInto(void* voices, Uint8* out, int len) { static_cast<TwoVoices*>(voices)->fill(out, len); }
 
-// 16-bit stereo at 44.1 kHz, or what the card makes of it; blocks of 1024
-// frames, as SDL_mixer asked for them.
+// 16-bit stereo at 44.1 kHz, or what the card makes of it; blocks of 2048
+// frames: the audio thread wakes 21 times a second, not 43, which halves
+// what the game costs idle in play, for some 23 ms more before an effect.
 bool openOn(const SdlLib& s, Device& d) {
   if (s.InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = 44100;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 1024;
+  want.samples = 2048;
   want.callback = mixInto;
   // The voices need the format the device takes: made first, told it
   // after, before the device (opened paused) first asks them.

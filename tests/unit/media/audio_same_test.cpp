@@ -25,8 +25,8 @@ namespace {
 using Samples = std::vector<qint16>;
 
 const fixtures::Recording& kDevice = fixtures::diskDevice();
-// The device mixes in blocks of 1024 stereo frames; a sound starts on one.
-constexpr long long kBlock = 1024 * 2;
+// The device mixes in blocks of 2048 stereo frames; a sound starts on one.
+constexpr long long kBlock = 2048 * 2;
 
 Samples samplesOf(const char* bytes, long long n) {
   Samples s(static_cast<std::size_t>(n / 2));
