@@ -30,9 +30,10 @@ QFont askedFirst(const char* family, const Style& s) {
 }
 
 TEST(DesignedFont, MissingFaceFindsTheStandInItFoundBefore) {
+  int missing = 0;
   for (const char* family : {"MS Sans Serif", "Tahoma"}) {
-    if (QFontDatabase::families().contains(QString::fromLatin1(family), Qt::CaseInsensitive))
-      GTEST_SKIP() << family << " is installed here";
+    if (QFontDatabase::families().contains(QString::fromLatin1(family), Qt::CaseInsensitive)) continue;
+    ++missing;
     for (const Style& s : kStyles) {
       SCOPED_TRACE(std::string(family) + " " + std::to_string(s.pixels) + (s.bold ? " bold" : "") +
                    (s.italic ? " italic" : ""));
@@ -45,6 +46,7 @@ TEST(DesignedFont, MissingFaceFindsTheStandInItFoundBefore) {
       EXPECT_EQ(now.italic(), before.italic());
     }
   }
+  if (missing == 0) GTEST_SKIP() << "both designed faces are installed here";
 }
 
 TEST(DesignedFont, InstalledFaceIsTaken) {
