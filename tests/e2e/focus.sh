@@ -6,13 +6,15 @@ source "$(dirname "$0")/lib.sh" "$1"
 need fvwm
 start_xvfb
 SERVER_NAME=fvwm
-mkdir -p "$E2E_ROOT/home"
+# Its configuration as it comes, less the start-up banner: that lies over
+# the board's middle tiles for five seconds, and on a busy machine it came
+# after any wait for it had given up.
+mkdir -p "$E2E_ROOT/home/.fvwm"
+default_config=$(ls /usr/share/fvwm*/default-config/config 2>/dev/null | head -1)
+[ -n "$default_config" ] || fail "fvwm's default configuration is not installed"
+sed '/Module FvwmBanner/d' "$default_config" >"$E2E_ROOT/home/.fvwm/config"
 spawn fvwm env HOME="$E2E_ROOT/home" FVWM_USERDIR="$E2E_ROOT/home/.fvwm" fvwm
 await 20 "fvwm did not start" wm_is FVWM
-# Its start-up banner would lie over the board's middle tiles for a while.
-banner() { xdotool search --onlyvisible --name '^FvwmBanner$' >/dev/null 2>&1; }
-for _ in $(seq 100); do banner && break; sleep 0.1; done
-await 20 "fvwm's banner did not go" eval '! banner'
 # Away from where the board will be, so no pointer hands it the focus.
 xdotool mousemove 5 $((${XVFB_SIZE#*x} - 5))
 start_game
