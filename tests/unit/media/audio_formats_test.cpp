@@ -2,8 +2,6 @@
 // the file's samples as SDL decodes them for the 16-bit stereo device. SDL's
 // disk driver records the game's device; a program of its own, since the
 // device opens once per program and the music never stops.
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <QtEndian>
@@ -16,42 +14,17 @@
 
 #include "fixtures.h"
 #include "media/audio.h"
+#include "mixer_reference.h"
 #include "recording.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Samples = std::vector<qint16>;
+using fixtures::Samples;
+using fixtures::samplesOf;
 
 const fixtures::Recording& kDevice = fixtures::diskDevice();
-
-Samples samplesOf(const char* bytes, long long n) {
-  Samples s(static_cast<std::size_t>(n / 2));
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = qFromLittleEndian<qint16>(bytes + 2 * i);
-  return s;
-}
-
-// What SDL2_mixer's reader makes of each file for a 16-bit stereo 44.1 kHz
-// device, on a device of its own (its recording goes to a scrap file).
-std::vector<Samples> mixerDecoded(const std::vector<QByteArray>& waves) {
-  const fs::path scrap = fs::temp_directory_path() / ("timpa-mixer-" + std::to_string(::getpid()) + ".raw");
-  const std::string ours = std::getenv("SDL_DISKAUDIOFILE");
-  setenv("SDL_DISKAUDIOFILE", scrap.c_str(), 1);
-  std::vector<Samples> decoded;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
-    for (const QByteArray& wave : waves) {
-      Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.constData(), static_cast<int>(wave.size())), 1);
-      decoded.push_back(chunk ? samplesOf(reinterpret_cast<const char*>(chunk->abuf), chunk->alen) : Samples());
-      if (chunk) Mix_FreeChunk(chunk);
-    }
-    Mix_CloseAudio();
-  }
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  setenv("SDL_DISKAUDIOFILE", ours.c_str(), 1);
-  fs::remove(scrap);
-  return decoded;
-}
 
 // A RIFF WAVE of stereo 44.1 kHz sound data in the format `tag`; an
 // extensible format chunk names `tag` in its sub-format instead.
@@ -137,7 +110,7 @@ TEST(SameSamples, MusicOfEveryFormatAsSdlMixerPlayedIt) {
   };
   std::vector<QByteArray> decodable;
   for (const auto& c : kCases) decodable.push_back(c.sameAs.isEmpty() ? c.music : c.sameAs);
-  const std::vector<Samples> chunks = mixerDecoded(decodable);
+  const std::vector<Samples> chunks = fixtures::mixerDecoded(decodable);
   ASSERT_EQ(chunks.size(), decodable.size());
 
   fixtures::TempCwd cwd;

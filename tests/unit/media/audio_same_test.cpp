@@ -3,8 +3,6 @@
 // file holds them, looping, and an effect over the music summed and
 // clipped as SDL mixes. SDL's disk driver records the game's device; a
 // program of its own, since the device opens once per program.
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <QtEndian>
@@ -15,6 +13,7 @@
 
 #include "fixtures.h"
 #include "media/audio.h"
+#include "mixer_reference.h"
 #include "media/pack.h"
 #include "recording.h"
 
@@ -22,17 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Samples = std::vector<qint16>;
+using fixtures::Samples;
+using fixtures::samplesOf;
 
 const fixtures::Recording& kDevice = fixtures::diskDevice();
 // The device mixes in blocks of 2048 stereo frames; a sound starts on one.
 constexpr long long kBlock = 2048 * 2;
-
-Samples samplesOf(const char* bytes, long long n) {
-  Samples s(static_cast<std::size_t>(n / 2));
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = qFromLittleEndian<qint16>(bytes + 2 * i);
-  return s;
-}
 
 // The sound data of a RIFF WAVE file.
 Samples waveData(const QByteArray& wave) {
@@ -42,27 +36,6 @@ Samples waveData(const QByteArray& wave) {
     at += 8 + length + (length & 1);
   }
   return {};
-}
-
-// What SDL2_mixer makes of each effect for a 16-bit stereo 44.1 kHz device,
-// on a device of its own (its recording goes to a scrap file).
-std::vector<Samples> mixerChunks(const std::vector<QByteArray>& waves) {
-  const fs::path scrap = fs::temp_directory_path() / ("timpa-mixer-" + std::to_string(::getpid()) + ".raw");
-  const std::string ours = std::getenv("SDL_DISKAUDIOFILE");
-  setenv("SDL_DISKAUDIOFILE", scrap.c_str(), 1);
-  std::vector<Samples> chunks;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
-    for (const QByteArray& wave : waves) {
-      Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wave.constData(), static_cast<int>(wave.size())), 1);
-      chunks.push_back(chunk ? samplesOf(reinterpret_cast<const char*>(chunk->abuf), chunk->alen) : Samples());
-      if (chunk) Mix_FreeChunk(chunk);
-    }
-    Mix_CloseAudio();
-  }
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  setenv("SDL_DISKAUDIOFILE", ours.c_str(), 1);
-  fs::remove(scrap);
-  return chunks;
 }
 
 qint16 clipped(int sum) { return static_cast<qint16>(std::clamp(sum, -32768, 32767)); }
@@ -100,7 +73,7 @@ TEST(SameSamples, EffectsAndMusicAsSdlMixerPlayedThem) {
   const std::vector<QByteArray> waves = {media::readEffect(*pack, "rotate"), media::readEffect(*pack, "strik"),
                                          media::readEffect(*pack, "kare"),
                                          fixtures::wave(0.4, 660, 0.9, 22050, 1)};
-  const std::vector<Samples> chunks = mixerChunks(waves);
+  const std::vector<Samples> chunks = fixtures::mixerDecoded(waves);
   ASSERT_EQ(chunks.size(), waves.size());
   for (const Samples& c : chunks) ASSERT_FALSE(c.empty());
   const Samples music = waveData(fixtures::readFile(game / "fon.wav"));
