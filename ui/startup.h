@@ -1,7 +1,8 @@
 #pragma once
 // What every way of starting windows does first, before its QApplication:
-// the scale taken only within what screens have, and a display chosen that
-// answers. False when there is none; the line saying so is printed.
+// threads kept small, the scale taken only within what screens have, and a
+// display chosen that answers (false when there is none; the line saying
+// so is printed).
 #include <malloc.h>
 
 #include <QThreadPool>
