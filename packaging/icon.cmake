@@ -1,7 +1,8 @@
 # The game's own copy of its icon, drawn from timpa.svg at the sizes
 # taskbars and window switchers ask for: Qt reads no SVG without its Svg
 # module, which the game does without. Desktops read the installed SVG
-# themselves, and so does Qt where the module is there.
+# themselves. The benchmark's and the cost check's drivers link it too, so
+# they start as the game does.
 find_program(TIMPA_RSVG rsvg-convert REQUIRED)
 set(TIMPA_ICON_SIZES 16 24 32 48 64 128 256)
 set(TIMPA_ICON_PNGS "")
@@ -14,4 +15,6 @@ foreach(size ${TIMPA_ICON_SIZES})
     VERBATIM)
   list(APPEND TIMPA_ICON_PNGS ${png})
 endforeach()
-qt_add_resources(timpa timpa_icon PREFIX /timpa BASE ${CMAKE_BINARY_DIR}/icon FILES ${TIMPA_ICON_PNGS})
+add_library(timpa_icon OBJECT)
+qt_add_resources(timpa_icon timpa_icon PREFIX /timpa BASE ${CMAKE_BINARY_DIR}/icon FILES ${TIMPA_ICON_PNGS})
+target_link_libraries(timpa PRIVATE timpa_icon)

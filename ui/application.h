@@ -3,20 +3,11 @@
 // class ("timpa", "timpa"; X keeps it in Latin-1, so never "Тимпа"), the
 // desktop entry and the icon. Called once, right after the QApplication is
 // made; the windows carry their Russian titles themselves.
-#include <QDirIterator>
-#include <QGuiApplication>
-#include <QIcon>
 
 namespace ui {
 
-inline void nameApplication() {
-  QGuiApplication::setApplicationName(QStringLiteral("timpa"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("timpa"));
-  // The icon theme's copy where the game is installed; the program's own,
-  // drawn at the build, everywhere else.
-  QIcon own;
-  for (QDirIterator it(QStringLiteral(":/timpa")); it.hasNext();) own.addFile(it.next());
-  QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("timpa"), own));
-}
+// The icon's pictures are decoded on a thread of their own from here on;
+// the first window that needs them waits for what is left of that.
+void nameApplication();
 
 }  // namespace ui
