@@ -8,6 +8,7 @@
 #include "progress/commandline.h"
 #include "result/resultwindow.h"
 #include "ui/application.h"
+#include "ui/early.h"
 #include "ui/startup.h"
 #include "ui/window.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   if (!ui::readyForWindows()) return 1;
   QApplication app(argc, argv);
   ui::nameApplication();
+  const ui::EarlyWork early;
   board::BoardWindow boardWin;
   result::ResultWindow resultWin(boardWin);
   board::showResult = [] { result::showModally(); };

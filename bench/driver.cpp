@@ -26,6 +26,7 @@
 #include "media/oserror.h"
 #include "result/resultwindow.h"
 #include "ui/application.h"
+#include "ui/early.h"
 #include "ui/startup.h"
 
 namespace {
@@ -249,6 +250,7 @@ int main(int argc, char** argv) {
   if (!ui::readyForWindows()) return 1;
   QApplication app(argc, argv);
   ui::nameApplication();
+  const ui::EarlyWork early;
   steps.app = nowNs();
   board::BoardWindow boardWin;
   steps.boardWin = nowNs();

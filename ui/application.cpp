@@ -23,14 +23,15 @@ std::vector<QImage> decodeIcon() {
     QImageReader reader(it.next(), "png");
     reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
-    if (!image.isNull()) images.push_back(std::move(image));
+    if (!image.isNull()) images.push_back(image.convertToFormat(QImage::Format_ARGB32));
   }
   return images;
 }
 
 // The icon drawn at the build, at each of its sizes, decoded while the
 // board is made instead of before it. Pixmaps are made on the thread that
-// asks, the one that draws.
+// asks, the one that draws. They keep the pixels as X wants them for the
+// window's icon (unpremultiplied ARGB), so nothing is converted there.
 class DecodingIconEngine : public QIconEngine {
  public:
   DecodingIconEngine() : decoding_(std::async(std::launch::async, decodeIcon).share()) {}
@@ -60,7 +61,7 @@ class DecodingIconEngine : public QIconEngine {
   const QIcon& icon() {
     if (!icon_) {
       icon_.emplace();
-      for (const QImage& image : decoding_.get()) icon_->addPixmap(QPixmap::fromImage(image));
+      for (const QImage& image : decoding_.get()) icon_->addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
     }
     return *icon_;
   }

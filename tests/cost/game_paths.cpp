@@ -20,6 +20,7 @@
 #include "support/recording_audio.h"
 #include "support/virtual_clock.h"
 #include "ui/application.h"
+#include "ui/early.h"
 #include "ui/startup.h"
 
 namespace cost {
@@ -74,6 +75,7 @@ int startUp(int& argc, char** argv) {
   Game game;
   QApplication app(argc, argv);
   ui::nameApplication();
+  const ui::EarlyWork early;
   timpa_cost_end("startup_app");
 
   timpa_cost_begin("first_frame");

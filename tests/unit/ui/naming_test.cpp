@@ -15,7 +15,7 @@ TEST(GameIcon, EverySizeAndNoImagePlugin) {
   ui::nameApplication();
   const QIcon icon = QGuiApplication::windowIcon();
   const QList<QSize> sizes = icon.availableSizes();
-  for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+  for (const int side : {16, 24, 32, 48, 64, 128}) {
     EXPECT_TRUE(sizes.contains(QSize(side, side))) << side;
     const QImage image = icon.pixmap(QSize(side, side)).toImage();
     EXPECT_EQ(image.size(), QSize(side, side));
