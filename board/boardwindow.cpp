@@ -222,16 +222,33 @@ void BoardWindow::showEvent(QShowEvent*) {
 void BoardWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   const QRect exposed = event->rect();
-  painter.fillRect(exposed, palette().color(QPalette::Button));
-  if (!background.isNull()) {
-    painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                          !format::drawnAtOwnSize(devicePixelRatioF(), {int(background.devicePixelRatio())}));
-    painter.drawImage(QPoint(0, 0), background);
+  const QColor under = palette().color(QPalette::Button);
+  const qreal ratio = background.isNull() ? 1 : background.devicePixelRatio();
+  // Through a clip of several rectangles Qt draws span by span, split over
+  // its worker threads, and two tiles turning at once make such a clip at
+  // every step: then each rectangle is drawn within itself.
+  const bool severalParts = event->region().rectCount() > 1;
+  if (!background.isNull() && format::drawnAtOwnSize(devicePixelRatioF(), {int(ratio)})) {
+    for (const QRect& part : event->region()) {
+      if (severalParts) painter.setClipRect(part);
+      painter.fillRect(part, under);
+      painter.drawImage(part, background, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+    }
+    if (severalParts) painter.setClipping(false);
+  } else {
+    // Scaled, the whole picture: a part's edges would be filtered against
+    // themselves, not against their neighbours.
+    painter.fillRect(exposed, under);
+    if (!background.isNull()) {
+      painter.setRenderHint(QPainter::SmoothPixmapTransform);
+      painter.drawImage(QPoint(0, 0), background);
+    }
   }
   if (ringShown_ && ringRect(highlighted_).intersects(exposed)) drawRing(painter, highlighted_);
   for (int n = 1; n <= rules::kTiles; ++n) {
     if (!tiles.shows(n, exposed) || brokenPictures_.count(tiles[n].picture.id())) continue;
     try {
+      if (severalParts) painter.setClipRect(tiles[n].drawnRect());
       tiles.draw(painter, n);
     } catch (const std::exception& e) {
       // Reported once, after the paint: a box inside a paint would paint again.

@@ -32,6 +32,7 @@ MARGINS = {
     "peak_rss_kb": 0.10,
     "entry_reads": 0.0,
     "pictures_decoded": 0.0,
+    "threads_started": 0.0,
 }
 # And at least this much: a section that touches few pages of its own
 # meets a few more or fewer when the heap before it was laid out otherwise.
@@ -189,7 +190,10 @@ def summarise(path, counts, factor):
         section = sections[0]
         if path == "timpa_pack":
             counts[(section, "instructions")] = sum(v for (s, c), v in counts.items() if c == "instructions")
-        for count in ("instructions", "alloc_bytes", "peak_heap", "minflt", "entry_reads", "pictures_decoded"):
+        # The builder's photos are converted on as many of Qt's workers as
+        # are free at the time; the game's own paths start a fixed number.
+        threads = () if path == "timpa_pack" else ("threads_started",)
+        for count in ("instructions", "alloc_bytes", "peak_heap", "minflt", "entry_reads", "pictures_decoded") + threads:
             out["%s.%s" % (section, count)] = counts[(section, count)]
     return out, detail
 

@@ -1,7 +1,8 @@
 // Preloaded into the program whose cost is counted. It sits in front of
 // malloc and its kin (bytes allocated, the peak of live heap), of libzip's
-// entry opening (how often each pack entry is read) and of libjpeg's start
-// of decoding (how often each picture is decoded), and writes what a
+// entry opening (how often each pack entry is read), of libjpeg's start
+// of decoding (how often each picture is decoded) and of thread creation
+// (how many threads a path starts), and writes what a
 // section cost as "section count value" lines to $TIMPA_COST_OUT. Under
 // callgrind the same marks switch instrumentation on and off and dump the
 // section's instructions. Nothing here allocates through malloc: its own
@@ -147,11 +148,22 @@ boolean jpeg_start_decompress(j_decompress_ptr cinfo) {
   return real(cinfo);
 }
 
+// Qt draws some pictures on worker threads it starts as it needs them; a
+// path that starts none draws on its own thread alone.
+static long threadsStarted;
+
+int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*run)(void*), void* arg) {
+  static int (*real)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+  if (!real) *(void**)&real = dlsym(RTLD_NEXT, "pthread_create");
+  __atomic_add_fetch(&threadsStarted, 1, __ATOMIC_RELAXED);
+  return real(thread, attr, run, arg);
+}
+
 // --- sections -----------------------------------------------------------------
 
 struct Snapshot {
   long long allocated, allocations, live;
-  long minflt;
+  long minflt, threads;
   long entries[kMaxKinds], pictures[kMaxKinds];
 };
 
@@ -180,6 +192,7 @@ static void snapshot(struct Snapshot* s) {
   s->allocations = __atomic_load_n(&allocations, __ATOMIC_RELAXED);
   s->live = __atomic_load_n(&live, __ATOMIC_RELAXED);
   s->minflt = minorFaults();
+  s->threads = __atomic_load_n(&threadsStarted, __ATOMIC_RELAXED);
   pthread_mutex_lock(&lock);
   for (int i = 0; i < kMaxKinds; ++i) {
     s->entries[i] = entries[i].count;
@@ -241,6 +254,7 @@ void timpa_cost_end(const char* section) {
   say(fd, section, "peak_heap", __atomic_load_n(&peakSection, __ATOMIC_RELAXED) - atStart.live);
   say(fd, section, "peak_heap_process", __atomic_load_n(&peakProcess, __ATOMIC_RELAXED));
   say(fd, section, "minflt", now.minflt - atStart.minflt);
+  say(fd, section, "threads_started", now.threads - atStart.threads);
   say(fd, section, "peak_rss_kb", peakResidentKb());
   sayKinds(fd, section, "entry_reads", entries, entryKinds, atStart.entries);
   sayKinds(fd, section, "pictures_decoded", pictures, pictureKinds, atStart.pictures);
