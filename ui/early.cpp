@@ -14,9 +14,4 @@ EarlyWork::EarlyWork()
       // caption waited for that to fail.
       sessionBus_(std::async(std::launch::async, [] { QDBusConnection::sessionBus(); })) {}
 
-EarlyWork::~EarlyWork() {
-  if (fonts_.valid()) fonts_.wait();
-  if (sessionBus_.valid()) sessionBus_.wait();
-}
-
 }  // namespace ui

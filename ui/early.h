@@ -2,7 +2,7 @@
 // Work the board's first frame waits for that needs nothing of the board,
 // started on threads of its own as soon as the QApplication is made, while
 // the board reads its pack and dresses itself. Whatever is left of it is
-// waited for when this goes.
+// waited for when this goes (as every std::async future is).
 #include <future>
 
 namespace ui {
@@ -10,9 +10,6 @@ namespace ui {
 class EarlyWork {
  public:
   EarlyWork();
-  EarlyWork(const EarlyWork&) = delete;
-  EarlyWork& operator=(const EarlyWork&) = delete;
-  ~EarlyWork();
 
  private:
   std::future<void> fonts_;
