@@ -133,7 +133,7 @@ struct CheckedReader {
 };
 
 QImage freshPicture(int w, int h, QImage::Format as) {
-  QImage image = largeImage(w, h, as);
+  QImage image = freshImage(w, h, as);
   if (image.isNull()) throw BitmapError(BitmapError::Cause::Damaged);
   return image;
 }

@@ -3,6 +3,7 @@
 // with a destructor lives in them, and the C++ callers turn their `false`
 // into an exception.
 #include "format/jpeg.h"
+#include "format/memory.h"
 
 #include <QSysInfo>
 #include <csetjmp>
@@ -170,7 +171,7 @@ class Jpeg {
   QSize size() const { return size_; }
 
   QImage decode() {
-    QImage image(size_, QImage::Format_RGB32);
+    QImage image = freshImage(size_.width(), size_.height(), QImage::Format_RGB32);
     if (image.isNull()) throw JpegError(JpegError::Cause::OutOfMemory, false, "");
     if (!readRows(&d_, image.bits(), static_cast<std::size_t>(image.bytesPerLine()))) failed();
     if (d_.cinfo.out_color_space == JCS_CMYK) cmykToRgb(image);

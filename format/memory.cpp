@@ -11,18 +11,32 @@
 namespace format {
 
 namespace {
-constexpr std::size_t kLarge = 2u << 20;
-}
 
-void preferLargePages(void* data, std::size_t bytes) {
-  if (!data || bytes < kLarge) return;
+constexpr std::size_t kLarge = 2u << 20;
+
+// The whole pages inside the block at `data`, advised.
+void advise(void* data, std::size_t bytes, int advice) {
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
   const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, advice);
 }
 
-QImage largeImage(int width, int height, QImage::Format format) {
+// Fills the pages of a block about to be written in one call, at half the
+// cost of faulting them in one by one, or less. Where the system cannot
+// (before Linux 5.14) they fault as they are written.
+void fillPages(void* data, std::size_t bytes) {
+  if (data) advise(data, bytes, MADV_POPULATE_WRITE);
+}
+
+}  // namespace
+
+void preferLargePages(void* data, std::size_t bytes) {
+  if (!data || bytes < kLarge) return;
+  advise(data, bytes, MADV_HUGEPAGE);
+}
+
+QImage freshImage(int width, int height, QImage::Format format) {
   if (width <= 0 || height <= 0) return {};
   const long long depth = QImage::toPixelFormat(format).bitsPerPixel();
   const long long line = (static_cast<long long>(width) * depth + 31) / 32 * 4;
@@ -31,9 +45,14 @@ QImage largeImage(int width, int height, QImage::Format format) {
   // an eighth of it at most: it faults once, not page by page. A larger
   // one takes the whole large pages inside it and small ones for the rest,
   // so it never holds memory it does not use.
-  const long long whole = bytes / static_cast<long long>(kLarge) * static_cast<long long>(kLarge);
-  const long long large = whole == 0 && kLarge - bytes <= bytes / 8 ? static_cast<long long>(kLarge) : whole;
-  if (large == 0 || line > INT_MAX) return QImage(width, height, format);
+  const auto largePage = static_cast<long long>(kLarge);
+  const long long whole = bytes / largePage * largePage;
+  const long long large = whole == 0 && largePage - bytes <= bytes / 8 ? largePage : whole;
+  if (large == 0 || line > INT_MAX) {
+    QImage image(width, height, format);
+    fillPages(image.bits(), static_cast<std::size_t>(image.sizeInBytes()));
+    return image;
+  }
   void* data = nullptr;
   if (posix_memalign(&data, kLarge, static_cast<std::size_t>(std::max(bytes, large))) != 0) return {};
   madvise(data, static_cast<std::size_t>(large), MADV_HUGEPAGE);

@@ -1,7 +1,8 @@
 #pragma once
 // Fresh memory is paid for page by page as it is first written, and a
-// picture at twice the size is megabytes of it: the largest blocks of a
-// start-up (a dense background's bytes and pixels) ask for large pages.
+// picture is many pages of it: pictures decoded whole ask for their pages
+// in one go, and the largest (a dense background's bytes and pixels) ask
+// for large pages.
 #include <QImage>
 #include <cstddef>
 
@@ -12,9 +13,11 @@ namespace format {
 // large page gain nothing and are left alone.
 void preferLargePages(void* data, std::size_t bytes);
 
-// A picture of fresh pixels: one of a large page or more lies on large
+// A picture of fresh pixels. One of a large page or more lies on large
 // pages from its first byte, where plain allocation would leave a block at
-// each end on small ones. A null image when the memory is not there.
-QImage largeImage(int width, int height, QImage::Format format);
+// each end on small ones; a smaller one has its pages filled in one call,
+// which costs half of what faulting them in one by one does, or less. A
+// null image when the memory is not there.
+QImage freshImage(int width, int height, QImage::Format format);
 
 }  // namespace format

@@ -95,7 +95,7 @@ QImage atWindowPixels(const QImage& background) {
     return packed ? qRgb(p[0], p[1], p[2]) & RGB_MASK : *reinterpret_cast<const QRgb*>(p) & RGB_MASK;
   };
   const int w = src.width() / r, h = src.height() / r;
-  QImage out = format::largeImage(w, h, QImage::Format_RGB32);
+  QImage out = format::freshImage(w, h, QImage::Format_RGB32);
   if (out.isNull()) return out;
   // Too small to have the key pixel: nothing is cut, as at ratio 1.
   const bool keyed = w >= 6 && h >= 5;

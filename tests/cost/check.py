@@ -2,7 +2,8 @@
 """Counts what one path a player waits for costs and holds it to baseline.txt.
 
 The path runs twice at once: natively, with the tally preloaded (bytes
-allocated, peak heap, pages first touched, entries read, pictures decoded),
+allocated, peak heap, pages first touched (faulted in, or filled in one
+call), entries read, pictures decoded),
 and under callgrind (instructions). Each count is printed beside its
 baseline; the check fails when one grows past its margin.
 
@@ -29,6 +30,7 @@ MARGINS = {
     # their own: its peak heap spreads by up to 7 % between runs.
     "peak_heap": 0.15,
     "minflt": 0.10,
+    "pages_populated": 0.10,
     "peak_rss_kb": 0.10,
     "entry_reads": 0.0,
     "pictures_decoded": 0.0,
@@ -178,13 +180,13 @@ def summarise(path, counts, factor):
     if path == "startup":
         # The start-up is both sections; its peaks are those at its end.
         first, app = "first_frame", "startup_app"
-        for count in ("instructions", "instructions_main", "alloc_bytes", "minflt", "entry_reads",
-                      "pictures_decoded"):
+        for count in ("instructions", "instructions_main", "alloc_bytes", "minflt", "pages_populated",
+                      "entry_reads", "pictures_decoded"):
             out["startup%s.%s" % (at, count)] = counts[(app, count)] + counts[(first, count)]
         out["startup%s.peak_heap" % at] = counts[(first, "peak_heap_process")]
         out["startup%s.peak_rss_kb" % at] = counts[(first, "peak_rss_kb")]
-        for count in ("instructions", "instructions_main", "alloc_bytes", "peak_heap", "minflt", "entry_reads",
-                      "pictures_decoded"):
+        for count in ("instructions", "instructions_main", "alloc_bytes", "peak_heap", "minflt", "pages_populated",
+                      "entry_reads", "pictures_decoded"):
             out["first_frame%s.%s" % (at, count)] = counts[(first, count)]
     else:
         section = sections[0]
@@ -193,7 +195,8 @@ def summarise(path, counts, factor):
         # The builder's photos are converted on as many of Qt's workers as
         # are free at the time; the game's own paths start a fixed number.
         threads = () if path == "timpa_pack" else ("threads_started",)
-        for count in ("instructions", "alloc_bytes", "peak_heap", "minflt", "entry_reads", "pictures_decoded") + threads:
+        for count in ("instructions", "alloc_bytes", "peak_heap", "minflt", "pages_populated", "entry_reads",
+                      "pictures_decoded") + threads:
             out["%s.%s" % (section, count)] = counts[(section, count)]
     return out, detail
 

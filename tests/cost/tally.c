@@ -16,6 +16,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -159,11 +160,24 @@ int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*run)(v
   return real(thread, attr, run, arg);
 }
 
+// Pages the game asks for in one call are first touched all the same,
+// though no fault counts them.
+static long pagesPopulated;
+
+int madvise(void* addr, size_t length, int advice) {
+  static int (*real)(void*, size_t, int);
+  if (!real) *(void**)&real = dlsym(RTLD_NEXT, "madvise");
+  const int result = real(addr, length, advice);
+  if (result == 0 && advice == MADV_POPULATE_WRITE)
+    __atomic_add_fetch(&pagesPopulated, (long)((length + 4095) / 4096), __ATOMIC_RELAXED);
+  return result;
+}
+
 // --- sections -----------------------------------------------------------------
 
 struct Snapshot {
   long long allocated, allocations, live;
-  long minflt, threads;
+  long minflt, populated, threads;
   long entries[kMaxKinds], pictures[kMaxKinds];
 };
 
@@ -192,6 +206,7 @@ static void snapshot(struct Snapshot* s) {
   s->allocations = __atomic_load_n(&allocations, __ATOMIC_RELAXED);
   s->live = __atomic_load_n(&live, __ATOMIC_RELAXED);
   s->minflt = minorFaults();
+  s->populated = __atomic_load_n(&pagesPopulated, __ATOMIC_RELAXED);
   s->threads = __atomic_load_n(&threadsStarted, __ATOMIC_RELAXED);
   pthread_mutex_lock(&lock);
   for (int i = 0; i < kMaxKinds; ++i) {
@@ -254,6 +269,7 @@ void timpa_cost_end(const char* section) {
   say(fd, section, "peak_heap", __atomic_load_n(&peakSection, __ATOMIC_RELAXED) - atStart.live);
   say(fd, section, "peak_heap_process", __atomic_load_n(&peakProcess, __ATOMIC_RELAXED));
   say(fd, section, "minflt", now.minflt - atStart.minflt);
+  say(fd, section, "pages_populated", now.populated - atStart.populated);
   say(fd, section, "threads_started", now.threads - atStart.threads);
   say(fd, section, "peak_rss_kb", peakResidentKb());
   sayKinds(fd, section, "entry_reads", entries, entryKinds, atStart.entries);
