@@ -28,6 +28,7 @@
 #include "ruleswindow/window.h"
 #include "ui/clock.h"
 #include "ui/guard.h"
+#include "ui/pixels.h"
 #include "ui/window.h"
 
 namespace board {
@@ -232,7 +233,7 @@ void BoardWindow::paintEvent(QPaintEvent* event) {
     for (const QRect& part : event->region()) {
       if (severalParts) painter.setClipRect(part);
       painter.fillRect(part, under);
-      painter.drawImage(part, background, QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
+      ui::drawPixelForPixel(painter, background, part);
     }
     if (severalParts) painter.setClipping(false);
   } else {

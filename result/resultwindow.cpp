@@ -18,6 +18,7 @@
 #include "rules/evaluation.h"
 #include "rules/levelrule.h"
 #include "ui/guard.h"
+#include "ui/pixels.h"
 #include "ui/window.h"
 
 namespace result {
@@ -169,8 +170,9 @@ void ResultWindow::showEvent(QShowEvent*) {
 void ResultWindow::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.fillRect(event->rect(), palette().color(QPalette::Window));
-  painter.setRenderHint(QPainter::SmoothPixmapTransform,
-                        !format::drawnAtOwnSize(devicePixelRatioF(), {int(background.devicePixelRatio())}));
+  if (format::drawnAtOwnSize(devicePixelRatioF(), {int(background.devicePixelRatio())}))
+    return ui::drawPixelForPixel(painter, background, event->rect());
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
   if (!background.isNull()) painter.drawImage(QPoint(0, 0), background);
 }
 

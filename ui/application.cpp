@@ -6,6 +6,7 @@
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPixmap>
+#include <algorithm>
 #include <future>
 #include <optional>
 #include <vector>
@@ -44,11 +45,14 @@ class DecodingIconEngine : public QIconEngine {
   QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
     return icon().actualSize(size, mode, state);
   }
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return icon().pixmap(size, mode, state);
-  }
-  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-    return icon().pixmap(size, scale, mode, state);
+  // A size the icon was drawn at, never one stretched from another: on a
+  // screen of twice the density the window's icon asks for each size at
+  // twice it, and Qt stretched the largest on its drawing threads.
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override { return fitting(size); }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
+    QPixmap pixmap = fitting(size * scale);
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
   }
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     icon().paint(painter, rect, Qt::AlignCenter, mode, state);
@@ -61,13 +65,28 @@ class DecodingIconEngine : public QIconEngine {
   const QIcon& icon() {
     if (!icon_) {
       icon_.emplace();
-      for (const QImage& image : decoding_.get()) icon_->addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
+      for (const QImage& image : decoding_.get()) {
+        pixmaps_.push_back(QPixmap::fromImage(image, Qt::NoFormatConversion));
+        icon_->addPixmap(pixmaps_.back());
+      }
+      std::sort(pixmaps_.begin(), pixmaps_.end(), [](const QPixmap& a, const QPixmap& b) { return a.width() < b.width(); });
     }
     return *icon_;
   }
 
+  // The largest size within `pixels`, or the smallest there is.
+  QPixmap fitting(QSize pixels) {
+    icon();
+    if (pixmaps_.empty()) return {};
+    QPixmap best = pixmaps_.front();
+    for (const QPixmap& p : pixmaps_)
+      if (p.width() <= pixels.width() && p.height() <= pixels.height()) best = p;
+    return best;
+  }
+
   std::shared_future<std::vector<QImage>> decoding_;
   std::optional<QIcon> icon_;
+  std::vector<QPixmap> pixmaps_;  // by width
 };
 
 }  // namespace

@@ -38,7 +38,10 @@ MARGINS = {
 }
 # And at least this much: a section that touches few pages of its own
 # meets a few more or fewer when the heap before it was laid out otherwise.
-SLACK = {"minflt": 32}
+# The start-up starts 6 or 7 threads as its own threads race (one of the
+# libraries' own helpers comes or not); Qt's drawing threads come eight at
+# a time.
+SLACK = {"minflt": 32, "threads_started": 1}
 # At twice the density, against the same at 1: the start-up's work on the
 # main thread, which the first frame waits for (the background and the
 # surface are made on threads of their own meanwhile), and its peak memory,
@@ -181,7 +184,7 @@ def summarise(path, counts, factor):
         # The start-up is both sections; its peaks are those at its end.
         first, app = "first_frame", "startup_app"
         for count in ("instructions", "instructions_main", "alloc_bytes", "minflt", "pages_populated",
-                      "entry_reads", "pictures_decoded"):
+                      "entry_reads", "pictures_decoded", "threads_started"):
             out["startup%s.%s" % (at, count)] = counts[(app, count)] + counts[(first, count)]
         out["startup%s.peak_heap" % at] = counts[(first, "peak_heap_process")]
         out["startup%s.peak_rss_kb" % at] = counts[(first, "peak_rss_kb")]
