@@ -21,7 +21,8 @@ void drawPixelForPixel(QPainter& painter, const QImage& picture, const QRect& pa
   const int rows = picture.format() == QImage::Format_RGB888 ? kBand : pixels.height();
   for (int y = pixels.top(); y <= pixels.bottom(); y += rows) {
     const int n = std::min(rows, pixels.bottom() + 1 - y);
-    const QImage band(picture.constScanLine(y), picture.width(), n, picture.bytesPerLine(), picture.format());
+    QImage band(picture.constScanLine(y), picture.width(), n, picture.bytesPerLine(), picture.format());
+    band.setColorTable(picture.colorTable());
     painter.drawImage(QPoint(pixels.left(), y), band, QRect(pixels.left(), 0, pixels.width(), n));
   }
   painter.setWorldTransform(was);
