@@ -47,10 +47,11 @@ class DecodingIconEngine : public QIconEngine {
   }
   // A size the icon was drawn at, never one stretched from another: on a
   // screen of twice the density the window's icon asks for each size at
-  // twice it, and Qt stretched the largest on its drawing threads.
+  // twice it, and Qt stretched the largest on its drawing threads. Qt
+  // hands `size` over in the screen's pixels already.
   QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override { return fitting(size); }
   QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override {
-    QPixmap pixmap = fitting(size * scale);
+    QPixmap pixmap = fitting(size);
     pixmap.setDevicePixelRatio(scale);
     return pixmap;
   }

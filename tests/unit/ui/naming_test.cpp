@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <utility>
 
 #include "ui/application.h"
 
@@ -26,6 +27,19 @@ TEST(GameIcon, EverySizeAndNoImagePlugin) {
   ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
   const QByteArray mapped = maps.readAll();
   EXPECT_FALSE(mapped.contains("/imageformats/")) << "an image plugin was loaded";
+}
+
+// On a screen of twice the density a window asks for each size at twice
+// it: it gets the picture drawn at that size where there is one, else the
+// largest drawn below it, never one stretched (which blurs, and which Qt
+// stretches on its drawing threads).
+TEST(GameIcon, TwiceTheDensityGetsSizesAsDrawn) {
+  ui::nameApplication();
+  const QIcon icon = QGuiApplication::windowIcon();
+  for (const auto& [side, drawn] : {std::pair{16, 32}, {24, 48}, {32, 64}, {48, 64}, {64, 128}, {128, 128}}) {
+    const QPixmap pixmap = icon.pixmap(QSize(side, side), 2.0);
+    EXPECT_EQ(pixmap.size(), QSize(drawn, drawn)) << side;
+  }
 }
 
 }  // namespace
