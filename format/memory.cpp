@@ -14,22 +14,18 @@ namespace {
 
 constexpr std::size_t kLarge = 2u << 20;
 
-// The whole pages inside the block at `data`, advised.
-void advise(void* data, std::size_t bytes, int advice) {
+// The whole pages inside the block at `data`, advised; false when there
+// are none or the system refused.
+bool advise(void* data, std::size_t bytes, int advice) {
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
   const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
-  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, advice);
-}
-
-// Fills the pages of a block about to be written in one call, at half the
-// cost of faulting them in one by one, or less. Where the system cannot
-// (before Linux 5.14) they fault as they are written.
-void fillPages(void* data, std::size_t bytes) {
-  if (data) advise(data, bytes, MADV_POPULATE_WRITE);
+  return end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, advice) == 0;
 }
 
 }  // namespace
+
+bool fillPages(void* data, std::size_t bytes) { return data && advise(data, bytes, MADV_POPULATE_WRITE); }
 
 void preferLargePages(void* data, std::size_t bytes) {
   if (!data || bytes < kLarge) return;

@@ -13,6 +13,11 @@ namespace format {
 // large page gain nothing and are left alone.
 void preferLargePages(void* data, std::size_t bytes);
 
+// Fills the pages of a block about to be written in one call, at half the
+// cost of faulting them in one by one, or less. False where the system
+// cannot (before Linux 5.14): they then fault as they are written.
+bool fillPages(void* data, std::size_t bytes);
+
 // A picture of fresh pixels. One of a large page or more lies on large
 // pages from its first byte, where plain allocation would leave a block at
 // each end on small ones; a smaller one has its pages filled in one call,

@@ -7,11 +7,8 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
-#include <sys/mman.h>
-#include <unistd.h>
 
-#include <cstdint>
-
+#include "format/memory.h"
 #include "ui/box.h"
 #include "ui/clock.h"
 #include "ui/guard.h"
@@ -63,14 +60,9 @@ std::future<void> preparePixels(QWidget& window) {
   }
   store->endPaint();
   if (!bits) return {};
-  // Nothing paints the window until the caller has waited for this. The
-  // system fills the pages in one call, at half the cost of faulting them
-  // in one by one; where it cannot (before Linux 5.14), each is written.
+  // Nothing paints the window until the caller has waited for this.
   return std::async(std::launch::async, [bits, bytes] {
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = (reinterpret_cast<std::uintptr_t>(bits) + page - 1) / page * page;
-    const auto end = (reinterpret_cast<std::uintptr_t>(bits) + static_cast<std::uintptr_t>(bytes)) / page * page;
-    if (end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0) return;
+    if (format::fillPages(bits, static_cast<std::size_t>(bytes))) return;
     for (qsizetype i = 0; i < bytes; i += 4096) bits[i] = 0;
   });
 }
